@@ -1,0 +1,31 @@
+#pragma once
+// Integer key/value preference store kept in one file. Every write reaches the disk before it returns
+// (temp file + rename), so progress survives a killed process.
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Prefs {
+public:
+    // Loads `dir`/prefs.json. A missing file gives an empty store; a corrupt one gives an empty store and a
+    // logged warning, and the corrupt file is kept beside as prefs.json.corrupt so nothing is silently lost.
+    explicit Prefs(std::filesystem::path dir);
+    Prefs() = default; // in memory only, never written (tests)
+
+    bool HasKey(const std::string& key) const;
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    // Stores and writes the file at once; returns false (and logs) when the write failed.
+    bool SetInt(const std::string& key, int value);
+    bool DeleteKey(const std::string& key);
+    const std::map<std::string, int>& All() const { return values_; }
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    bool Write();
+    std::filesystem::path file_;
+    std::map<std::string, int> values_;
+};
+
+} // namespace engine
