@@ -22,10 +22,17 @@ public:
     const std::map<std::string, int>& All() const { return values_; }
     const std::filesystem::path& File() const { return file_; }
 
+    // Writes `file` through `file`.tmp, fsync and rename, so a reader sees the old or the new content,
+    // never a mix. Shared with the other small state files of the platform layer.
+    static bool WriteFileAtomic(const std::filesystem::path& file, const std::string& text);
+
 private:
     bool Write();
     std::filesystem::path file_;
     std::map<std::string, int> values_;
+    // Entries that are not 32-bit integers (written by a later version, or damaged): not readable here,
+    // but written back as they were so nothing is thrown away. Held as JSON text.
+    std::map<std::string, std::string> foreign_;
 };
 
 } // namespace engine

@@ -17,7 +17,13 @@ public:
     float Value();
     uint64_t State() const { return s_[0] ^ s_[1] ^ s_[2] ^ s_[3]; }
 
+    // A float range draws one of kFloatSteps + 1 evenly spaced points; step 0 is lo, the last is hi.
+    static constexpr uint32_t kFloatSteps = 1u << 24;
+    static float FloatAtStep(uint32_t step, float lo, float hi);
+
 private:
+    // Uniform in [0, n) for n >= 1, without modulo bias.
+    uint64_t Below(uint64_t n);
     uint64_t s_[4] = {};
 };
 

@@ -1,0 +1,43 @@
+# Entry points: `make play` builds and starts the game, `make test` builds and runs every test,
+# `make bench` runs the benchmarks into build/bench.json. Each installs the Debian packages it lacks.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+BUILD_DEPS := cmake g++ make pkg-config ccache nlohmann-json3-dev
+TEST_DEPS := googletest libgtest-dev libgmock-dev
+BENCH_DEPS := libbenchmark-dev libbox2d-dev libboost-graph-dev
+
+.PHONY: deps play build test test-sanitize bench clean
+
+deps:
+	@tools/install-deps.sh $(BUILD_DEPS) $(TEST_DEPS)
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_WERROR=ON
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS)
+
+play: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS) --target zorv
+	$(BUILD)/app/zorv $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite.
+test-sanitize: deps
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DZORV_WERROR=ON -DZORV_SANITIZE=ON
+	cmake --build $(BUILD)-sanitize -j$(JOBS)
+	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+bench:
+	@tools/install-deps.sh $(BUILD_DEPS) $(BENCH_DEPS)
+	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_BENCH=ON
+	cmake --build $(BUILD)-release -j$(JOBS) --target zorv_bench
+	mkdir -p $(BUILD)
+	$(BUILD)-release/bench/zorv_bench --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json $(ARGS)
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-release

@@ -1,0 +1,91 @@
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+template <class T> bool ParseNumber(const std::string& s, T& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+} // namespace
+
+const char* UsageText() {
+    return "usage: zorv [options]\n"
+           "  --help               this text\n"
+           "  --headless           no window; frames advance by a fixed simulated time\n"
+           "  --scene NAME         scene to open (data/scenes/NAME.json), default demo\n"
+           "  --frames N           stop after N frames (headless)\n"
+           "  --seconds S          stop after S seconds of game time (headless)\n"
+           "  --seed N             seed of the game's random generator, default 1\n"
+           "  --prefs DIR          folder of the saved preferences (default: the user's preference folder)\n"
+           "  --data DIR           folder of the game data (default: the installed data)\n"
+           "  --intent TEXT        intent data of the notification that opened the game\n"
+           "  --summary            print a one-line JSON summary at the end\n";
+}
+
+AppOptions ParseOptions(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                o.error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--summary") {
+            o.summary = true;
+        } else if (a == "--scene") {
+            if (auto v = value("a scene name")) {
+                o.scene = *v;
+            }
+        } else if (a == "--data") {
+            if (auto v = value("a folder")) {
+                o.dataDir = *v;
+            }
+        } else if (a == "--prefs") {
+            if (auto v = value("a folder")) {
+                o.prefsDir = *v;
+            }
+        } else if (a == "--intent") {
+            if (auto v = value("a text")) {
+                o.intent = *v;
+            }
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (auto v = value("a number"); v && (!ParseNumber(*v, n) || n < 0)) {
+                o.error = "--frames needs a whole number >= 0, not \"" + *v + "\"";
+            } else if (v) {
+                o.frames = n;
+            }
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (auto v = value("a number"); v && (!ParseNumber(*v, s) || !(s >= 0) || !std::isfinite(s))) {
+                o.error = "--seconds needs a number >= 0, not \"" + *v + "\"";
+            } else if (v) {
+                o.seconds = s;
+            }
+        } else if (a == "--seed") {
+            unsigned long long s = 0;
+            if (auto v = value("a number"); v && !ParseNumber(*v, s)) {
+                o.error = "--seed needs a whole number >= 0, not \"" + *v + "\"";
+            } else if (v) {
+                o.seed = s;
+            }
+        } else {
+            o.error = "unknown option \"" + a + "\" (see --help)";
+        }
+        if (!o.error.empty()) {
+            break;
+        }
+    }
+    return o;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Object pools: every creep, projectile and effect is taken from a pool of copies of its template and
+// returned there instead of being destroyed.
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/singleton.h"
+
+namespace ZORV {
+
+struct Pool {
+    engine::ObjectRef prefab;
+    std::vector<engine::ObjectRef> inactiveList;
+    std::vector<engine::ObjectRef> activeList;
+    int cap = 1000;
+};
+
+class ObjectPoolManager : public engine::Component {
+    ZORV_COMPONENT(ObjectPoolManager)
+public:
+    bool showUninitiatedPoolWarning = false;
+    std::vector<Pool> poolList;
+
+    static inline engine::Singleton<ObjectPoolManager> instance;
+
+    void VisitFields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Finds the scene's manager, or makes an object "ObjectPoolManager" carrying one.
+    static void Init();
+    static engine::GameObject* Spawn(const engine::GameObject* obj, engine::Vec3 pos, engine::Quat rot,
+                                     float activeDuration = -1);
+    static engine::GameObject* Spawn(const engine::GameObject* obj) {
+        return Spawn(obj, {}, engine::Quat::Identity());
+    }
+    static engine::GameObject* Spawn(const engine::Component* c, engine::Vec3 pos, engine::Quat rot,
+                                     float activeDuration = -1) {
+        return Spawn(c ? &c->gameObject() : nullptr, pos, rot, activeDuration);
+    }
+    // Returns an instance to its pool, after `delay` game seconds when given. Returning an idle instance
+    // does nothing; a delayed return is dropped when the instance has been handed out again since.
+    static void Unspawn(engine::GameObject* obj, float delay = 0);
+    static void Unspawn(engine::Component* c, float delay = 0) { Unspawn(c ? &c->gameObject() : nullptr, delay); }
+    static void New(const engine::GameObject* obj, int count);
+    static void ClearAll();
+    static engine::Transform* GetOPMTransform();
+
+    // How many times `obj` has been handed out by a pool; 0 for objects no pool made.
+    static uint32_t SpawnSerial(const engine::GameObject* obj);
+    int GetPoolIndex(const engine::GameObject* prefab) const;
+
+private:
+    engine::GameObject* SpawnIn(const engine::GameObject* obj, engine::Vec3 pos, engine::Quat rot,
+                                float activeDuration);
+    void UnspawnNow(engine::GameObject* obj);
+    void NewIn(const engine::GameObject* obj, int count);
+    engine::Routine DelayedUnspawn(engine::ObjectRef obj, uint32_t serial, float delay);
+};
+
+} // namespace ZORV

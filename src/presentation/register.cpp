@@ -1,0 +1,8 @@
+#include "presentation/register.h"
+
+#include "platform/scene.h"
+#include "presentation/object_pool.h"
+
+namespace ZORV {
+void RegisterPresentationComponents(engine::ComponentRegistry& r) { r.Register<ObjectPoolManager>(); }
+} // namespace ZORV

@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+class ComponentRegistry;
+}
+namespace ZORV {
+void RegisterPresentationComponents(engine::ComponentRegistry& r);
+}
