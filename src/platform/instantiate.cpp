@@ -11,15 +11,19 @@ namespace {
 
 class RemapVisitor : public NullFieldVisitor {
 public:
-    explicit RemapVisitor(const std::unordered_map<Id, Id>& map) : map_(map) {}
-    void Reference(const char*, Id& id, AcceptsFn) override {
-        if (auto it = map_.find(id); it != map_.end()) {
+    // Objects and components number their slots separately, so each has its own map.
+    RemapVisitor(const std::unordered_map<Id, Id>& objects, const std::unordered_map<Id, Id>& components)
+        : objects_(objects), components_(components) {}
+    void Reference(const char*, Id& id, AcceptsFn accepts) override {
+        const auto& map = accepts ? components_ : objects_;
+        if (auto it = map.find(id); it != map.end()) {
             id = it->second;
         }
     }
 
 private:
-    const std::unordered_map<Id, Id>& map_;
+    const std::unordered_map<Id, Id>& objects_;
+    const std::unordered_map<Id, Id>& components_;
 };
 
 } // namespace
@@ -35,7 +39,7 @@ GameObject* World::Instantiate(const GameObject& original, Vec3 pos, Quat rot, G
         return nullptr;
     }
     BeginWakeBatch();
-    std::unordered_map<Id, Id> map;
+    std::unordered_map<Id, Id> map, componentMap;
     std::vector<Component*> copies;
     auto copy = [&](auto&& self, const GameObject& src, GameObject* into) -> GameObject* {
         GameObject* o = NewObject(src.name(), into, into ? into->isTemplate() : false);
@@ -55,7 +59,7 @@ GameObject* World::Instantiate(const GameObject& original, Vec3 pos, Quat rot, G
                 continue;
             }
             Component* added = o->Attach(std::move(dup), c->callbacks_);
-            map[c->id()] = added->id();
+            componentMap[c->id()] = added->id();
             copies.push_back(added);
         }
         for (auto* ch : src.children_) {
@@ -71,7 +75,7 @@ GameObject* World::Instantiate(const GameObject& original, Vec3 pos, Quat rot, G
     root->transform_.localRot_ = rot.Normalized();
     root->transform_.MarkDirty();
     root->UpdateActiveInHierarchy();
-    RemapVisitor remap(map);
+    RemapVisitor remap(map, componentMap);
     for (Component* c : copies) {
         c->VisitFields(remap);
     }

@@ -18,6 +18,16 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Valid for |v| < 2^31, which callers check first.
+int FloorToInt(float v) {
+    int i = int(v);
+    return i - (v < float(i) ? 1 : 0);
+}
+
+[[gnu::noinline, gnu::cold]] void WarnNonFinite(int id) {
+    LogWarning("physics: proxy ", id, " has non-finite placement; queries skip it until moved");
+}
+
 int CheckedLayer(int layer) {
     if (layer < 0 || layer > 31) {
         LogWarning("physics: layer ", layer, " is outside 0..31, using 0");
@@ -32,14 +42,21 @@ bool Contains(const int lo[3], const int hi[3], int x, int y, int z) {
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(float cellSize, int largeSpan) {
-    if (!(cellSize > 0) || !std::isfinite(cellSize)) {
-        LogWarning("physics: cell size ", cellSize, " is not positive, using 4");
-        cellSize = 4.0f;
+PhysicsWorld::PhysicsWorld(const PhysicsGridConfig& config) : config_(config) {
+    auto repair = [](float& v, const char* what) {
+        if (!(v > 0) || !std::isfinite(v)) {
+            LogWarning("physics: ", what, " ", v, " is not positive, using 4");
+            v = 4.0f;
+        }
+    };
+    repair(config_.cellSize, "cell size");
+    repair(config_.cellHeight, "cell height");
+    config_.largeSpan = std::max(1, config_.largeSpan);
+    cell_[0] = cell_[2] = config_.cellSize;
+    cell_[1] = config_.cellHeight;
+    for (int i = 0; i < 3; ++i) {
+        invCell_[i] = 1.0f / cell_[i];
     }
-    cellSize_ = cellSize;
-    invCellSize_ = 1.0f / cellSize;
-    largeSpan_ = std::max(1, largeSpan);
 }
 
 int PhysicsWorld::Allocate() {
@@ -133,18 +150,20 @@ void PhysicsWorld::RefreshMask(int id) {
     bounds_[id].maskBit = live ? (1u << p.layer) : 0u;
 }
 
-bool PhysicsWorld::ComputeRange(const Aabb& box, CellRange& range) const {
+bool PhysicsWorld::ComputeRange(const float min[3], const float max[3], CellRange& range) const {
     for (int i = 0; i < 3; ++i) {
-        float lo = std::floor(box.min[i] * invCellSize_);
-        float hi = std::floor(box.max[i] * invCellSize_);
+        float lo = min[i] * invCell_[i] + 0.5f;
+        float hi = max[i] * invCell_[i] + 0.5f;
         if (!(lo >= -kMaxCellCoord && hi <= kMaxCellCoord)) {
             return false;
         }
-        range.lo[i] = int(lo);
-        range.hi[i] = int(hi);
+        range.lo[i] = FloorToInt(lo);
+        range.hi[i] = FloorToInt(hi);
     }
     return true;
 }
+
+float PhysicsWorld::CellEdge(int axis, int cell) const { return (float(cell) - 0.5f) * cell_[axis]; }
 
 bool PhysicsWorld::FitsGrid(const CellRange& r) const {
     for (int i = 0; i < 3; ++i) {
@@ -208,14 +227,9 @@ void PhysicsWorld::Rebuild() {
         CellRange r;
         Proxy& p = proxies_[id];
         const Bounds& b = bounds_[id];
-        Aabb box{{b.min[0], b.min[1], b.min[2]}, {b.max[0], b.max[1], b.max[2]}};
-        bool span = true;
-        if (p.finite && ComputeRange(box, r)) {
-            for (int i = 0; i < 3; ++i) {
-                span = span && r.hi[i] - r.lo[i] < largeSpan_;
-            }
-        } else {
-            span = false;
+        bool span = p.finite && ComputeRange(b.min, b.max, r);
+        for (int i = 0; span && i < 3; ++i) {
+            span = r.hi[i] - r.lo[i] < config_.largeSpan;
         }
         if (span && FitsGrid(r)) {
             p.slot = Slot::Grid;
@@ -289,10 +303,10 @@ void PhysicsWorld::Place(int id, const ShapeData& shape) {
     Proxy& p = proxies_[id];
     Bounds& b = bounds_[id];
     Aabb box = ShapeBounds(shape);
-    p.finite = Finite(box.min) && Finite(box.max) && Finite(shape.axisX) && Finite(shape.axisY) &&
-               Finite(shape.axisZ);
+    // NaN or infinity anywhere in the shape reaches its bounds.
+    p.finite = Finite(box.min) && Finite(box.max);
     if (!p.finite) {
-        LogWarning("physics: proxy ", id, " has non-finite placement; queries skip it until moved");
+        WarnNonFinite(id);
         box = {};
     }
     for (int i = 0; i < 3; ++i) {
@@ -300,10 +314,10 @@ void PhysicsWorld::Place(int id, const ShapeData& shape) {
         b.max[i] = box.max[i];
     }
 
-    CellRange r{};
-    bool inGrid = p.finite && ComputeRange(box, r);
+    CellRange r;
+    bool inGrid = p.finite && ComputeRange(b.min, b.max, r);
     for (int i = 0; inGrid && i < 3; ++i) {
-        inGrid = r.hi[i] - r.lo[i] < largeSpan_;
+        inGrid = r.hi[i] - r.lo[i] < config_.largeSpan;
     }
 
     if (inGrid && p.slot == Slot::Grid && FitsGrid(r)) {
@@ -388,8 +402,8 @@ int PhysicsWorld::OverlapSphere(Vec3 c, float radius, uint32_t layerMask, std::v
         int lo[3], hi[3];
         bool overlaps = true;
         for (int i = 0; i < 3; ++i) {
-            float fl = std::floor(qmin[i] * invCellSize_);
-            float fh = std::floor(qmax[i] * invCellSize_);
+            float fl = std::floor(qmin[i] * invCell_[i] + 0.5f);
+            float fh = std::floor(qmax[i] * invCell_[i] + 0.5f);
             float gl = float(origin_[i]);
             float gh = float(origin_[i] + dims_[i] - 1);
             if (fh < gl || fl > gh) {
@@ -475,8 +489,8 @@ bool PhysicsWorld::CastRay(Vec3 o, Vec3 d, float maxT, uint32_t mask, bool anyHi
 
     float t0 = 0, t1 = best.t;
     for (int i = 0; i < 3; ++i) {
-        float lo = float(origin_[i]) * cellSize_;
-        float hi = float(origin_[i] + dims_[i]) * cellSize_;
+        float lo = CellEdge(i, origin_[i]);
+        float hi = CellEdge(i, origin_[i] + dims_[i]);
         if (d[i] == 0) {
             if (o[i] < lo || o[i] > hi) {
                 return best.id >= 0;
@@ -498,19 +512,16 @@ bool PhysicsWorld::CastRay(Vec3 o, Vec3 d, float maxT, uint32_t mask, bool anyHi
     Vec3 p = o + d * t0;
     int cell[3], step[3];
     float tNext[3];
-    auto boundary = [&](int i) {
-        float edge = float(origin_[i] + cell[i] + (step[i] > 0 ? 1 : 0)) * cellSize_;
-        return (edge - o[i]) / d[i];
-    };
+    auto boundary = [&](int i) { return (CellEdge(i, origin_[i] + cell[i] + (step[i] > 0 ? 1 : 0)) - o[i]) / d[i]; };
     for (int i = 0; i < 3; ++i) {
-        float f = std::floor(p[i] * invCellSize_) - float(origin_[i]);
+        float f = std::floor(p[i] * invCell_[i] + 0.5f) - float(origin_[i]);
         cell[i] = int(std::clamp(f, 0.0f, float(dims_[i] - 1)));
         step[i] = d[i] > 0 ? 1 : (d[i] < 0 ? -1 : 0);
         tNext[i] = step[i] != 0 ? boundary(i) : kInf;
     }
     // Rounding may place a hit a hair into the next cell; looking slightly past the exit keeps the
     // nearest hit and the lowest-id tie exact.
-    const float margin = cellSize_ * 1e-3f;
+    const float margin = std::min(cell_[0], cell_[1]) * 1e-3f;
 
     for (;;) {
         int idx = (cell[1] * dims_[2] + cell[2]) * dims_[0] + cell[0];
@@ -539,16 +550,10 @@ bool PhysicsWorld::CastRay(Vec3 o, Vec3 d, float maxT, uint32_t mask, bool anyHi
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float maxDist, uint32_t layerMask, RayHit* out) const {
-    if (!Finite(origin) || !Finite(dir) || !(maxDist >= 0)) {
+    Vec3 d;
+    if (!Finite(origin) || !(maxDist >= 0) || !UnitDirection(dir, d)) {
         return false;
     }
-    // Scale first so that huge or tiny directions normalise without overflow.
-    float m = std::max({std::fabs(dir.x), std::fabs(dir.y), std::fabs(dir.z)});
-    if (!(m > 0)) {
-        return false;
-    }
-    Vec3 d = dir / m;
-    d = d / d.Length();
     Best best{};
     if (!CastRay(origin, d, maxDist, layerMask, false, best)) {
         return false;

@@ -26,10 +26,15 @@ struct PhysicsStats {
     int rebuilds = 0;         // times the grid grew and was refilled
 };
 
+struct PhysicsGridConfig {
+    float cellSize = 4.0f;    // x and z, world units
+    float cellHeight = 16.0f; // y; tall cells keep a flat map in one layer
+    int largeSpan = 4;        // proxies spanning more cells than this on any axis join the large list
+};
+
 class PhysicsWorld {
 public:
-    // cellSize in world units; a proxy spanning more than largeSpan cells on any axis joins the large list.
-    explicit PhysicsWorld(float cellSize = 4.0f, int largeSpan = 4);
+    explicit PhysicsWorld(const PhysicsGridConfig& config = {});
 
     // Layers are 0..31; a layer mask holds 1 << layer. Returned ids are reused after Destroy.
     int CreateSphere(Vec3 centre, float radius, int layer, uint64_t user);
@@ -50,7 +55,7 @@ public:
     bool Linecast(Vec3 a, Vec3 b, uint32_t layerMask) const;
 
     PhysicsStats Stats() const;
-    float CellSize() const { return cellSize_; }
+    const PhysicsGridConfig& Config() const { return config_; }
 
 private:
     enum class Slot : uint8_t { Free, Grid, Large };
@@ -84,7 +89,8 @@ private:
     int Allocate();
     void Place(int id, const ShapeData& shape);
     void RefreshMask(int id);
-    bool ComputeRange(const Aabb& box, CellRange& range) const;
+    bool ComputeRange(const float min[3], const float max[3], CellRange& range) const;
+    float CellEdge(int axis, int cell) const;
     bool FitsGrid(const CellRange& r) const;
     bool GrowToFit(const CellRange& r);
     void Rebuild();
@@ -98,9 +104,9 @@ private:
     bool CastRay(Vec3 o, Vec3 d, float maxT, uint32_t mask, bool anyHit, Best& best) const;
     bool TestRayProxy(int id, Vec3 o, Vec3 d, const float inv[3], bool anyHit, Best& best) const;
 
-    float cellSize_;
-    float invCellSize_;
-    int largeSpan_;
+    PhysicsGridConfig config_;
+    float cell_[3];    // cell size per axis
+    float invCell_[3]; // cell k on an axis covers [(k - 0.5) * size, (k + 0.5) * size)
 
     std::vector<ShapeData> shapes_;
     std::vector<Bounds> bounds_;

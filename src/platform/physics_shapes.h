@@ -62,6 +62,18 @@ inline Aabb ShapeBounds(const ShapeData& s) {
     return {s.centre - e, s.centre + e};
 }
 
+// Unit vector along dir, scaled first so huge or tiny vectors normalise without overflow. False for
+// a zero or non-finite direction.
+inline bool UnitDirection(Vec3 dir, Vec3& out) {
+    float m = std::fmax(std::fabs(dir.x), std::fmax(std::fabs(dir.y), std::fabs(dir.z)));
+    if (!(m > 0) || !std::isfinite(m)) {
+        return false;
+    }
+    Vec3 d = dir / m;
+    out = d / d.Length();
+    return true;
+}
+
 // Centre of a query sphere in the box's own frame.
 inline Vec3 ToBoxSpace(const ShapeData& s, Vec3 p) {
     Vec3 v = p - s.centre;

@@ -4,6 +4,7 @@
 #include "platform/prefs.h"
 
 #include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -170,8 +171,12 @@ std::optional<ScheduledNotification> FromJson(const json& j) {
         auto it = j.find(key);
         return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
+    const long long id = j["id"].get<long long>();
+    if (id < 1 || id >= INT_MAX) {
+        return std::nullopt;
+    }
     ScheduledNotification s;
-    s.id = j["id"].get<int>();
+    s.id = static_cast<int>(id);
     s.fireAt = j["fireAt"].get<double>();
     Notification& n = s.notification;
     n.channelId = text("channel");
