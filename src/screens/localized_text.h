@@ -18,7 +18,7 @@ bool IsBilingual(std::string_view text);
 std::string LocaliseLabelText(std::string_view text, Language language);
 
 class LocalizedText {
-  public:
+public:
     // True when the label holds text we did not write (compared by content: a new text of the same
     // length is still new), or when the language changed under a bilingual source.
     bool NeedsUpdate(std::string_view labelText, Language language) const;
@@ -31,7 +31,7 @@ class LocalizedText {
     // What the label shows after the last step.
     const std::string& Shown() const { return shown_; }
 
-  private:
+private:
     std::string source_;
     std::string shown_;
     Language language_ = Language::English;

@@ -10,7 +10,7 @@ namespace {
 
 // Catalogue texts are read again on every panel refresh; one warning per distinct text is enough.
 class WarnedOnce {
-  public:
+public:
     bool FirstTime(std::string_view text) {
         std::string key(text);
         if (seen_.contains(key)) {
@@ -22,7 +22,7 @@ class WarnedOnce {
         return true;
     }
 
-  private:
+private:
     static constexpr std::size_t kMaxRemembered = 256;
     std::unordered_set<std::string> seen_;
 };

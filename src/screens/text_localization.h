@@ -8,7 +8,7 @@
 #include "screens/language.h"
 
 class text_localization {
-  public:
+public:
     static constexpr std::string_view tag_russian = "[ru]";
     static constexpr std::string_view tag_russian_end = "[/ru]";
     static constexpr std::string_view tag_english = "[en]";

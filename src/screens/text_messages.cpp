@@ -35,7 +35,7 @@ constexpr text_localization::Message kMessages[] = {
     {"nearest_to_base",
      "[ru]Ближайший к базе[/ru][en]Nearest To Goal[/en]"},
     {"nearest",
-     "[ru]Ближайший[/ru][en]Nearest[/en]"},
+     "[ru]Ближайший[/ru][en] Nearest[/en]"},
     {"strongest",
      "[ru]Сильнейший[/ru][en]Strongest[/en]"},
     {"weakest",

@@ -5,13 +5,13 @@
 namespace ZORV::test {
 
 class LanguageGuard {
-  public:
+public:
     LanguageGuard() : saved_(CurrentLanguage()) {}
     ~LanguageGuard() { SetCurrentLanguage(saved_); }
     LanguageGuard(const LanguageGuard&) = delete;
     LanguageGuard& operator=(const LanguageGuard&) = delete;
 
-  private:
+private:
     Language saved_;
 };
 

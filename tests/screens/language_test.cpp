@@ -50,7 +50,7 @@ TEST(LanguageFromSystemLocale, RussianOnlyForRussianEnglishForEverythingElse) {
 }
 
 class LanguageChangeTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { SetCurrentLanguage(Language::English); }
     void TearDown() override {
         for (LanguageListenerToken t : tokens) {
