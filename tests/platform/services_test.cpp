@@ -356,7 +356,7 @@ TEST_F(Notifications, CorruptScheduleIsSetAsideAndReplaced) {
 TEST_F(Notifications, MalformedEntriesAreSkippedOthersKept) {
     WriteRaw(dir_ / "notifications.json",
              R"([{"id": 4, "fireAt": 100, "intent": "7", "title": "ZORV"},
-                 {"fireAt": 100}, {"id": "x", "fireAt": 1}, {"id": 5}, 12,
+                 {"fireAt": 100}, {"id": "x", "fireAt": 1}, {"id": 5}, 12, {"id": 2147483647, "fireAt": 1},
                  {"id": 9, "fireAt": 50.5, "title": 3}])");
     LogCapture log;
     NotificationService service;
@@ -365,7 +365,7 @@ TEST_F(Notifications, MalformedEntriesAreSkippedOthersKept) {
     EXPECT_EQ(service.Scheduled()[0].notification.intentData, "7");
     EXPECT_EQ(service.Scheduled()[1].id, 9);
     EXPECT_EQ(service.Scheduled()[1].notification.title, ""); // wrong type reads as empty
-    EXPECT_EQ(log.Warnings(), 4);
+    EXPECT_EQ(log.Warnings(), 5);
     EXPECT_GT(service.Schedule(Reminder(1)), 9);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "screens/language.h"
+#include "core/language.h"
 
 namespace ZORV {
 

@@ -1,4 +1,4 @@
-#include "screens/language.h"
+#include "core/language.h"
 
 #include <algorithm>
 #include <cctype>

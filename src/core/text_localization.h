@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "screens/language.h"
+#include "core/language.h"
 
 class text_localization {
 public:

@@ -1,4 +1,4 @@
-#include "screens/text_localization.h"
+#include "core/text_localization.h"
 
 #include <string>
 #include <unordered_set>

@@ -1,11 +1,11 @@
-#include "screens/language.h"
+#include "core/language.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "language_guard.h"
-#include "screens/text_localization.h"
+#include "core/text_localization.h"
 
 namespace ZORV {
 namespace {

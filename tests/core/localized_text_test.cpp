@@ -1,11 +1,11 @@
-#include "screens/localized_text.h"
+#include "core/localized_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "screens/text_localization.h"
+#include "core/text_localization.h"
 
 namespace ZORV {
 namespace {

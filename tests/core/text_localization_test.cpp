@@ -1,4 +1,4 @@
-#include "screens/text_localization.h"
+#include "core/text_localization.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "language_guard.h"
 #include "platform/log.h"
-#include "screens/utf8_text.h"
+#include "core/utf8_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "screens/localized_text.h"
+#include "core/localized_text.h"
 
-#include "screens/text_localization.h"
+#include "core/text_localization.h"
 
 namespace ZORV {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "screens/text_localization.h"
+#include "core/text_localization.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Tests change the process-wide language; each one puts it back so the order of tests never matters.
-#include "screens/language.h"
+#include "core/language.h"
 
 namespace ZORV::test {
 
