@@ -16,7 +16,9 @@ constexpr int64_t kMaxCells = int64_t{1} << 20;
 constexpr float kMaxCellCoord = float(1 << 28);
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Valid for |v| < 2^31, which callers check first.
 int FloorToInt(float v) {
@@ -144,10 +146,29 @@ void PhysicsWorld::Destroy(int id) {
     --liveCount_;
 }
 
+// Layer and enable changes are rare, so they pay for rewriting the proxy's bucket entries.
 void PhysicsWorld::RefreshMask(int id) {
     const Proxy& p = proxies_[id];
-    bool live = p.slot != Slot::Free && p.enabled && p.finite;
-    bounds_[id].maskBit = live ? (1u << p.layer) : 0u;
+    uint32_t bit = p.enabled && p.finite ? (1u << p.layer) : 0u;
+    if (bounds_[id].maskBit == bit) {
+        return;
+    }
+    bounds_[id].maskBit = bit;
+    if (p.slot != Slot::Grid) {
+        return;
+    }
+    const CellRange& r = p.range;
+    for (int y = r.lo[1]; y <= r.hi[1]; ++y) {
+        for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
+            for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
+                for (Entry& e : cells_[CellIndex(x, y, z)]) {
+                    if (e.id == id) {
+                        e.maskBit = bit;
+                    }
+                }
+            }
+        }
+    }
 }
 
 bool PhysicsWorld::ComputeRange(const float min[3], const float max[3], CellRange& range) const {
@@ -163,7 +184,9 @@ bool PhysicsWorld::ComputeRange(const float min[3], const float max[3], CellRang
     return true;
 }
 
-float PhysicsWorld::CellEdge(int axis, int cell) const { return (float(cell) - 0.5f) * cell_[axis]; }
+float PhysicsWorld::CellEdge(int axis, int cell) const {
+    return (float(cell) - 0.5f) * cell_[axis];
+}
 
 bool PhysicsWorld::FitsGrid(const CellRange& r) const {
     for (int i = 0; i < 3; ++i) {
@@ -216,7 +239,7 @@ void PhysicsWorld::Rebuild() {
             for (int y = r.lo[1]; y <= r.hi[1]; ++y) {
                 for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
                     for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
-                        cells_[CellIndex(x, y, z)].push_back(id);
+                        cells_[CellIndex(x, y, z)].push_back({id, bounds_[id].maskBit});
                     }
                 }
             }
@@ -248,13 +271,13 @@ int PhysicsWorld::CellIndex(int x, int y, int z) const {
 }
 
 void PhysicsWorld::AddToCell(int cell, int id) {
-    cells_[cell].push_back(id);
+    cells_[cell].push_back({id, bounds_[id].maskBit});
     ++bucketEdits_;
 }
 
 void PhysicsWorld::RemoveFromCell(int cell, int id) {
-    std::vector<int>& bucket = cells_[cell];
-    auto it = std::find(bucket.begin(), bucket.end(), id);
+    std::vector<Entry>& bucket = cells_[cell];
+    auto it = std::find_if(bucket.begin(), bucket.end(), [id](const Entry& e) { return e.id == id; });
     if (it != bucket.end()) {
         *it = bucket.back();
         bucket.pop_back();
@@ -313,6 +336,8 @@ void PhysicsWorld::Place(int id, const ShapeData& shape) {
         b.min[i] = box.min[i];
         b.max[i] = box.max[i];
     }
+    // Before any bucket edit, so new entries carry the current bit.
+    RefreshMask(id);
 
     CellRange r;
     bool inGrid = p.finite && ComputeRange(b.min, b.max, r);
@@ -357,7 +382,6 @@ void PhysicsWorld::Place(int id, const ShapeData& shape) {
             large_.push_back(id);
         }
     }
-    RefreshMask(id);
 }
 
 uint32_t PhysicsWorld::NextStamp() const {
@@ -418,8 +442,10 @@ int PhysicsWorld::OverlapSphere(Vec3 c, float radius, uint32_t layerMask, std::v
                 for (int z = lo[2]; z <= hi[2]; ++z) {
                     const int row = CellIndex(origin_[0], y, z) - origin_[0];
                     for (int x = lo[0]; x <= hi[0]; ++x) {
-                        for (int id : cells_[row + x]) {
-                            consider(id);
+                        for (const Entry& e : cells_[row + x]) {
+                            if (e.maskBit & layerMask) {
+                                consider(e.id);
+                            }
                         }
                     }
                 }
@@ -512,7 +538,9 @@ bool PhysicsWorld::CastRay(Vec3 o, Vec3 d, float maxT, uint32_t mask, bool anyHi
     Vec3 p = o + d * t0;
     int cell[3], step[3];
     float tNext[3];
-    auto boundary = [&](int i) { return (CellEdge(i, origin_[i] + cell[i] + (step[i] > 0 ? 1 : 0)) - o[i]) / d[i]; };
+    auto boundary = [&](int i) {
+        return (CellEdge(i, origin_[i] + cell[i] + (step[i] > 0 ? 1 : 0)) - o[i]) / d[i];
+    };
     for (int i = 0; i < 3; ++i) {
         float f = std::floor(p[i] * invCell_[i] + 0.5f) - float(origin_[i]);
         cell[i] = int(std::clamp(f, 0.0f, float(dims_[i] - 1)));
@@ -525,9 +553,13 @@ bool PhysicsWorld::CastRay(Vec3 o, Vec3 d, float maxT, uint32_t mask, bool anyHi
 
     for (;;) {
         int idx = (cell[1] * dims_[2] + cell[2]) * dims_[0] + cell[0];
-        for (int id : cells_[idx]) {
+        for (const Entry& e : cells_[idx]) {
+            if (!(e.maskBit & mask)) {
+                continue;
+            }
+            const int id = e.id;
             const Bounds& b = bounds_[id];
-            if (!(b.maskBit & mask) || b.stamp == st) {
+            if (b.stamp == st) {
                 continue;
             }
             b.stamp = st;

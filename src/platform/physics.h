@@ -19,9 +19,9 @@ struct RayHit {
 
 // Counters for tests and benchmarks.
 struct PhysicsStats {
-    int proxies = 0;         // live proxies
-    int largeProxies = 0;    // proxies every query checks, outside the grid
-    int cells = 0;           // grid cells allocated
+    int proxies = 0;          // live proxies
+    int largeProxies = 0;     // proxies every query checks, outside the grid
+    int cells = 0;            // grid cells allocated
     uint64_t bucketEdits = 0; // cell insertions and removals since creation
     int rebuilds = 0;         // times the grid grew and was refilled
 };
@@ -66,6 +66,11 @@ private:
         float max[3];
         uint32_t maskBit; // 1 << layer, or 0 while disabled or holding non-finite data
         mutable uint32_t stamp;
+    };
+    // A bucket entry carries the layer bit so queries skip other layers without touching the proxy.
+    struct Entry {
+        int id;
+        uint32_t maskBit;
     };
     struct CellRange {
         int lo[3];
@@ -116,7 +121,7 @@ private:
     int liveCount_ = 0;
 
     // Dense grid over cells [origin, origin + dims).
-    std::vector<std::vector<int>> cells_;
+    std::vector<std::vector<Entry>> cells_;
     int origin_[3] = {0, 0, 0};
     int dims_[3] = {0, 0, 0};
 

@@ -40,7 +40,9 @@ Vec3 Axis(const RefShape& s, int i) {
     return s.rot.Normalized() * unit[i];
 }
 
-float Comp(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+float Comp(Vec3 v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
 
 bool RefRay(const RefShape& s, Vec3 o, Vec3 d, float maxT, float& t) {
     if (!s.box) {
@@ -110,7 +112,8 @@ struct RefWorld {
         std::pair<float, int> best{maxT, -1};
         for (int id = 0; id < int(shapes.size()); ++id) {
             float t;
-            if (Counts(id, mask) && RefRay(shapes[id], o, d, maxT, t) && (best.second < 0 || t < best.first)) {
+            if (Counts(id, mask) && RefRay(shapes[id], o, d, maxT, t) &&
+                (best.second < 0 || t < best.first)) {
                 best = {t, id};
             }
         }
@@ -130,7 +133,7 @@ struct RefWorld {
 // ---- random scenes ----
 
 struct Scene {
-    explicit Scene(uint64_t seed, float cellSize, int largeSpan) : rng(seed), world(cellSize, largeSpan) {}
+    Scene(uint64_t seed, const engine::PhysicsGridConfig& grid) : rng(seed), world(grid) {}
 
     engine::Random rng;
     PhysicsWorld world;
@@ -283,7 +286,8 @@ void CheckRay(const Scene& sc, Vec3 o, Vec3 dir, float maxDist, uint32_t mask) {
     if (hit.id != refId) {
         float t;
         ASSERT_TRUE(sc.ref.Counts(hit.id, mask));
-        ASSERT_TRUE(RefRay(sc.ref.shapes[hit.id], o, d, maxDist, t)) << "id " << hit.id << " is not hit at all";
+        ASSERT_TRUE(RefRay(sc.ref.shapes[hit.id], o, d, maxDist, t))
+            << "id " << hit.id << " is not hit at all";
         EXPECT_NEAR(t, refT, tol) << "id " << hit.id << " instead of " << refId;
     }
     EXPECT_EQ(hit.user, sc.ref.shapes[hit.id].user);
@@ -337,8 +341,7 @@ void CheckLinecast(const Scene& sc, Vec3 a, Vec3 b, uint32_t mask) {
 
 struct GridConfig {
     const char* name;
-    float cellSize;
-    int largeSpan;
+    engine::PhysicsGridConfig grid;
     uint64_t seed;
 };
 
@@ -346,7 +349,7 @@ class PhysicsAgainstBruteForce : public ::testing::TestWithParam<GridConfig> {};
 
 TEST_P(PhysicsAgainstBruteForce, QueriesMatchReferenceThroughEdits) {
     const GridConfig& cfg = GetParam();
-    Scene sc(cfg.seed, cfg.cellSize, cfg.largeSpan);
+    Scene sc(cfg.seed, cfg.grid);
     for (int i = 0; i < 250; ++i) {
         sc.Create();
     }
@@ -374,10 +377,11 @@ TEST_P(PhysicsAgainstBruteForce, QueriesMatchReferenceThroughEdits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, PhysicsAgainstBruteForce,
-                         ::testing::Values(GridConfig{"Cell4", 4.0f, 4, 11}, GridConfig{"Cell1", 1.0f, 4, 12},
-                                           GridConfig{"Cell16", 16.0f, 4, 13},
-                                           GridConfig{"Cell2Span1", 2.0f, 1, 14},
-                                           GridConfig{"Cell0_3", 0.3f, 8, 15}),
+                         ::testing::Values(GridConfig{"Default", {}, 10}, GridConfig{"Cubic4", {4, 4, 4}, 11},
+                                           GridConfig{"Cubic1", {1, 1, 4}, 12},
+                                           GridConfig{"Cubic16", {16, 16, 4}, 13},
+                                           GridConfig{"Flat2Span1", {2, 3, 1}, 14},
+                                           GridConfig{"Tiny", {0.3f, 0.5f, 8}, 15}),
                          [](const ::testing::TestParamInfo<GridConfig>& info) { return info.param.name; });
 
 // ---- hand cases ----
@@ -392,8 +396,12 @@ struct Spec {
     bool enabled = true;
 };
 
-Spec Sphere(Vec3 c, float r, int layer = 0) { return {false, c, r, {}, {}, layer}; }
-Spec Box(Vec3 c, Vec3 half, Quat rot = {}, int layer = 0) { return {true, c, 0, half, rot, layer}; }
+Spec Sphere(Vec3 c, float r, int layer = 0) {
+    return {false, c, r, {}, {}, layer};
+}
+Spec Box(Vec3 c, Vec3 half, Quat rot = {}, int layer = 0) {
+    return {true, c, 0, half, rot, layer};
+}
 Spec Disabled(Spec s) {
     s.enabled = false;
     return s;
@@ -403,7 +411,8 @@ std::vector<int> Build(PhysicsWorld& w, const std::vector<Spec>& specs) {
     std::vector<int> ids;
     for (const Spec& s : specs) {
         uint64_t user = 100 + ids.size();
-        int id = s.box ? w.CreateBox(s.c, s.half, s.rot, s.layer, user) : w.CreateSphere(s.c, s.r, s.layer, user);
+        int id =
+            s.box ? w.CreateBox(s.c, s.half, s.rot, s.layer, user) : w.CreateSphere(s.c, s.r, s.layer, user);
         w.SetEnabled(id, s.enabled);
         ids.push_back(id);
     }
@@ -425,16 +434,53 @@ struct RayCase {
 const float kS2 = std::sqrt(2.0f);
 
 const RayCase kRayCases[] = {
-    {"StartInsideBoxHitsAtZeroFacingBack", {Box({0, 0, 0}, {1, 1, 1})}, {0.5f, 0, 0}, {0, 0, 1}, 10, kAll, 0, 0,
+    {"StartInsideBoxHitsAtZeroFacingBack",
+     {Box({0, 0, 0}, {1, 1, 1})},
+     {0.5f, 0, 0},
+     {0, 0, 1},
+     10,
+     kAll,
+     0,
+     0,
      {0, 0, -1}},
-    {"StartInsideSphereHitsAtZeroFacingBack", {Sphere({0, 0, 0}, 2)}, {1, 0, 0}, {1, 0, 0}, 10, kAll, 0, 0,
+    {"StartInsideSphereHitsAtZeroFacingBack",
+     {Sphere({0, 0, 0}, 2)},
+     {1, 0, 0},
+     {1, 0, 0},
+     10,
+     kAll,
+     0,
+     0,
      {-1, 0, 0}},
     {"GrazingSphereTouches", {Sphere({0, 0, 0}, 1)}, {-5, 1, 0}, {1, 0, 0}, 10, kAll, 0, 5, {0, 1, 0}},
     {"PassingJustAboveSphereMisses", {Sphere({0, 0, 0}, 1)}, {-5, 1.001f, 0}, {1, 0, 0}, 10, kAll, -1, 0, {}},
-    {"ParallelToFaceOutsideMisses", {Box({0, 0, 0}, {1, 1, 1})}, {-5, 1.001f, 0}, {1, 0, 0}, 10, kAll, -1, 0, {}},
-    {"ParallelAlongFaceTouches", {Box({0, 0, 0}, {1, 1, 1})}, {-5, 1, 0}, {1, 0, 0}, 10, kAll, 0, 4, {-1, 0, 0}},
-    {"UnnormalisedDirectionMeasuresWorldUnits", {Box({0, 0, 0}, {1, 1, 1})}, {0, 10, 0}, {0, -3, 0}, 20, kAll,
-     0, 9, {0, 1, 0}},
+    {"ParallelToFaceOutsideMisses",
+     {Box({0, 0, 0}, {1, 1, 1})},
+     {-5, 1.001f, 0},
+     {1, 0, 0},
+     10,
+     kAll,
+     -1,
+     0,
+     {}},
+    {"ParallelAlongFaceTouches",
+     {Box({0, 0, 0}, {1, 1, 1})},
+     {-5, 1, 0},
+     {1, 0, 0},
+     10,
+     kAll,
+     0,
+     4,
+     {-1, 0, 0}},
+    {"UnnormalisedDirectionMeasuresWorldUnits",
+     {Box({0, 0, 0}, {1, 1, 1})},
+     {0, 10, 0},
+     {0, -3, 0},
+     20,
+     kAll,
+     0,
+     9,
+     {0, 1, 0}},
     {"RotatedBoxReturnsFaceNormal",
      {Box({0, 0, 0}, {1, 1, 1}, Quat::AngleAxis(45, Vec3::Up()))},
      {-5, 0, 0.25f},
@@ -601,8 +647,8 @@ const OverlapCase kOverlapCases[] = {
      1u << 27,
      {100, 103}},
     {"GridAndLargeResultsInIdOrder",
-     {Sphere({0, 0, 0}, 1), Box({0, -1, 0}, {300, 1, 300}), Sphere({1, 0, 0}, 1), Box({0, 0, 0}, {50, 50, 0.1f}),
-      Sphere({-1, 0, 0}, 1)},
+     {Sphere({0, 0, 0}, 1), Box({0, -1, 0}, {300, 1, 300}), Sphere({1, 0, 0}, 1),
+      Box({0, 0, 0}, {50, 50, 0.1f}), Sphere({-1, 0, 0}, 1)},
      {0, 0, 0},
      0.5f,
      kAll,
@@ -649,24 +695,25 @@ TEST(PhysicsWorldIds, DestroyedIdIsReusedForTheNewProxyOnly) {
 }
 
 TEST(PhysicsWorldMoves, MoveInsideSameCellsEditsNoBuckets) {
-    PhysicsWorld w(4.0f);
-    int id = w.CreateSphere({1, 1, 1}, 0.5f, 0, 1);
+    // Cells of 4 are centred on multiples of 4: [-2, 2), [2, 6), ...
+    PhysicsWorld w({4, 4, 4});
+    int id = w.CreateSphere({0, 1, 0}, 0.5f, 0, 1);
     w.CreateSphere({30, 1, 1}, 0.5f, 0, 2); // grows the grid once, early
     uint64_t before = w.Stats().bucketEdits;
 
-    w.MoveSphere(id, {2.5f, 1.5f, 2.5f}, 0.6f);
+    w.MoveSphere(id, {0.8f, 1, -0.5f}, 0.6f);
     EXPECT_EQ(w.Stats().bucketEdits, before);
     RayHit hit;
-    ASSERT_TRUE(w.Raycast({2.5f, 10, 2.5f}, {0, -1, 0}, 20, kAll, &hit));
+    ASSERT_TRUE(w.Raycast({0.8f, 10, -0.5f}, {0, -1, 0}, 20, kAll, &hit));
     EXPECT_EQ(hit.id, id);
-    EXPECT_FALSE(w.Raycast({1, 10, 1}, {0, -1, 0}, 20, kAll, nullptr)) << "old place still answers";
+    EXPECT_FALSE(w.Raycast({0, 10, 0}, {0, -1, 0}, 20, kAll, nullptr)) << "old place still answers";
 
     // Into the neighbouring cell: one removal and one insertion.
-    w.MoveSphere(id, {6, 1.5f, 2.5f}, 0.6f);
+    w.MoveSphere(id, {4, 1, -0.5f}, 0.6f);
     EXPECT_EQ(w.Stats().bucketEdits, before + 2);
-    ASSERT_TRUE(w.Raycast({6, 10, 2.5f}, {0, -1, 0}, 20, kAll, &hit));
+    ASSERT_TRUE(w.Raycast({4, 10, -0.5f}, {0, -1, 0}, 20, kAll, &hit));
     EXPECT_EQ(hit.id, id);
-    EXPECT_FALSE(w.Raycast({2.5f, 10, 2.5f}, {0, -1, 0}, 20, kAll, nullptr));
+    EXPECT_FALSE(w.Raycast({0.8f, 10, -0.5f}, {0, -1, 0}, 20, kAll, nullptr));
 }
 
 TEST(PhysicsWorldMoves, ShapesFarFromTheRestAreStillFound) {
