@@ -4,8 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-BUILD_DEPS := cmake g++ make pkg-config ccache nlohmann-json3-dev
-TEST_DEPS := googletest libgtest-dev libgmock-dev
+BUILD_DEPS := cmake g++ make pkg-config ccache nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+TEST_DEPS := googletest libgtest-dev libgmock-dev xvfb xdotool
 BENCH_DEPS := libbenchmark-dev libbox2d-dev libboost-graph-dev
 
 .PHONY: deps play build test test-sanitize bench clean

@@ -6,10 +6,19 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "core/catalogue_check.h"
+#include "core/game_control.h"
+#include "core/register.h"
+#include "core/system_language.h"
+#include "demo_components.h"
+#include "economy/register.h"
 #include "options.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/sdl_backend.h"
 #include "presentation/register.h"
+#include "units/register.h"
 
 namespace fs = std::filesystem;
 
@@ -58,19 +67,40 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
-    if (!opt.headless) {
-        std::fprintf(stderr, "zorv: this build has no window yet; running headless\n");
-        opt.headless = true;
-    }
-
     engine::EngineOptions eo;
     eo.dataDir = FindDataDir(opt.dataDir, argv[0]);
     eo.prefsDir = opt.prefsDir.empty() ? DefaultPrefsDir() : fs::path(opt.prefsDir);
     eo.notificationsDir = eo.prefsDir;
     eo.seed = opt.seed;
     eo.openedIntent = opt.intent;
+    engine::BackendOptions bo;
+    bo.dataDir = eo.dataDir;
+    bo.software = opt.software;
+    bo.fullscreen = opt.fullscreen;
+    bo.audio = !opt.mute;
+    std::unique_ptr<engine::SdlBackend> window;
+    if (!opt.headless) {
+        std::string why;
+        window = engine::SdlBackend::OpenWindow(bo, &why);
+        if (!window) {
+            std::fprintf(stderr, "zorv: %s, running headless\n", why.c_str());
+            opt.headless = true;
+        }
+    }
     engine::Engine eng(eo);
     ZORV::RegisterPresentationComponents(eng.registry());
+    ZORV::RegisterCoreComponents(eng.registry());
+    ZORV::RegisterUnitComponents(eng.registry());
+    ZORV::RegisterEconomyComponents(eng.registry());
+    ZORV::ApplyGameLanguage(opt.lang);
+    if (std::string missing = ZORV::CheckRequiredCatalogues(); !missing.empty()) {
+        std::fprintf(stderr, "zorv: %s\n", missing.c_str());
+        return 1;
+    }
+    if (opt.level) {
+        ZORV::GameControl::SetStartLevelOverride(*opt.level);
+    }
+    demo::RegisterDemoComponents(eng.registry());
 
     if (!eng.LoadScene(opt.scene)) {
         std::fprintf(stderr, "zorv: cannot open scene \"%s\" from %s\n", opt.scene.c_str(),
@@ -78,20 +108,63 @@ int main(int argc, char** argv) {
         return 1;
     }
     long long frames = opt.frames.value_or(-1);
-    if (!opt.frames && !opt.seconds) {
+    if (!window && !opt.frames && !opt.seconds) {
         frames = 600; // ten simulated seconds when nothing else is asked
     }
     auto& clock = eng.world().clock();
-    while (true) {
-        if (frames >= 0 && clock.frameCount() >= frames) {
-            break;
+    auto done = [&] {
+        return (frames >= 0 && clock.frameCount() >= frames) ||
+               (opt.seconds && clock.time() >= *opt.seconds - 1e-9);
+    };
+    auto msSinceStart = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    };
+    double startupMs = -1;
+    bool shotOk = true;
+    if (window) {
+        // Real time drives the clock; the frame is shown at vsync or the clock's target rate.
+        double last = window->Now();
+        while (!done()) {
+            bool open = window->PumpEvents(eng);
+            double now = window->Now();
+            eng.Frame(now - last);
+            last = now;
+            window->Render(eng.world());
+            bool finished = !open || eng.input().quitRequested() || done();
+            if (finished && !opt.screenshot.empty()) {
+                shotOk = window->SaveScreenshot(opt.screenshot);
+            }
+            window->Present(clock.targetFrameRate());
+            if (startupMs < 0) {
+                startupMs = msSinceStart();
+            }
+            if (finished) {
+                break;
+            }
         }
-        if (opt.seconds && clock.time() >= *opt.seconds - 1e-9) {
-            break;
+    } else {
+        while (!done()) {
+            eng.Frame();
+            if (startupMs < 0) {
+                startupMs = msSinceStart();
+            }
+            if (eng.input().quitRequested()) {
+                break;
+            }
         }
-        eng.Frame();
-        if (eng.input().quitRequested()) {
-            break;
+        if (!opt.screenshot.empty()) {
+            // Pictures without a display: the same painter on an offscreen software target.
+            bo.width = engine::Screen::width;
+            bo.height = engine::Screen::height;
+            std::string why;
+            auto offscreen = engine::SdlBackend::OpenOffscreen(bo, &why);
+            if (!offscreen) {
+                std::fprintf(stderr, "zorv: no screenshot: %s\n", why.c_str());
+                shotOk = false;
+            } else {
+                offscreen->Render(eng.world());
+                shotOk = offscreen->SaveScreenshot(opt.screenshot);
+            }
         }
     }
     double wallMs =
@@ -107,7 +180,17 @@ int main(int argc, char** argv) {
         std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(eng.StateHash()));
         s["hash"] = hash;
         s["wall_ms"] = wallMs;
+        ZORV::GameSummary game = ZORV::GameControl::Summary();
+        s["level"] = game.level;
+        s["kf_money"] = game.kf_money;
+        s["kf_life"] = game.kf_life;
+        s["enemy_activity"] = game.enemy_activity;
+        s["base_variant"] = game.base_variant;
+        s["state"] = game.state;
+        s["player_life"] = game.player_life;
+        s["enemy_life"] = game.enemy_life;
+        s["startup_ms"] = startupMs;
         std::printf("%s\n", s.dump().c_str());
     }
-    return 0;
+    return shotOk ? 0 : 1;
 }

@@ -16,10 +16,16 @@ const char* UsageText() {
     return "usage: zorv [options]\n"
            "  --help               this text\n"
            "  --headless           no window; frames advance by a fixed simulated time\n"
+           "  --screenshot FILE    write the final frame as PNG (also headless, drawn offscreen)\n"
+           "  --software           use the software renderer in the window too\n"
+           "  --fullscreen         start fullscreen (F11 or Alt+Enter switches)\n"
+           "  --mute               no sound\n"
            "  --scene NAME         scene to open (data/scenes/NAME.json), default demo\n"
-           "  --frames N           stop after N frames (headless)\n"
+           "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of game time (headless)\n"
            "  --seed N             seed of the game's random generator, default 1\n"
+           "  --level N            start level N as if level N-1 had just been won (nothing is stored)\n"
+           "  --lang ru|en         language of the game's texts (default: the system's)\n"
            "  --prefs DIR          folder of the saved preferences (default: the user's preference folder)\n"
            "  --data DIR           folder of the game data (default: the installed data)\n"
            "  --intent TEXT        intent data of the notification that opened the game\n"
@@ -43,6 +49,16 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--summary") {
             o.summary = true;
+        } else if (a == "--software") {
+            o.software = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--screenshot") {
+            if (auto v = value("a file name")) {
+                o.screenshot = *v;
+            }
         } else if (a == "--scene") {
             if (auto v = value("a scene name")) {
                 o.scene = *v;
@@ -72,6 +88,19 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
                 o.error = "--seconds needs a number >= 0, not \"" + *v + "\"";
             } else if (v) {
                 o.seconds = s;
+            }
+        } else if (a == "--level") {
+            int n = 0;
+            if (auto v = value("a level number"); v && (!ParseNumber(*v, n) || n < 1)) {
+                o.error = "--level needs a whole number >= 1, not \"" + *v + "\"";
+            } else if (v) {
+                o.level = n;
+            }
+        } else if (a == "--lang") {
+            if (auto v = value("ru or en"); v && *v != "ru" && *v != "en") {
+                o.error = "--lang needs ru or en, not \"" + *v + "\"";
+            } else if (v) {
+                o.lang = *v;
             }
         } else if (a == "--seed") {
             unsigned long long s = 0;

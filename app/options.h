@@ -8,6 +8,10 @@ struct AppOptions {
     bool help = false;
     bool headless = false;
     bool summary = false;
+    bool software = false;   // software renderer also in a window
+    bool fullscreen = false; // start in fullscreen (F11 or Alt+Enter toggles)
+    bool mute = false;       // no sound device
+    std::string screenshot;  // PNG of the final frame, when set
     std::string scene = "demo";
     std::string dataDir;
     std::string prefsDir;
@@ -15,6 +19,8 @@ struct AppOptions {
     std::optional<double> seconds;
     unsigned long long seed = 1;
     std::string intent;
+    std::optional<int> level; // start this level as if the one before had been won
+    std::string lang;         // "ru" or "en"; empty: the system's language
     std::string error;
 };
 

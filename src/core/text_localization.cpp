@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/log.h"
+#include "platform/ui_widgets.h"
 
 namespace {
 
@@ -104,4 +105,34 @@ std::string text_localization::Get(std::string_view key) {
 
 std::string text_localization::Text(std::string_view key) {
     return get_locale(Get(key));
+}
+
+void text_localization::VisitFields(engine::FieldVisitor& v) {
+    v.Field("text_field", text_field);
+    v.Field("text", text);
+}
+
+void text_localization::Start() {
+    if (!text_field) {
+        text_field = engine::Ref<engine::Text>(gameObject().GetComponent<engine::Text>());
+    }
+    if (!text_field) {
+        engine::LogWarning("text_localization on \"", gameObject().Path(), "\": no label on this object");
+    }
+    Refresh();
+}
+
+void text_localization::Update() {
+    Refresh();
+}
+
+void text_localization::Refresh() {
+    engine::Text* label = text_field.get();
+    if (!label) {
+        return;
+    }
+    if (std::optional<std::string> shown = state_.Update(label->text, ZORV::CurrentLanguage())) {
+        label->text = *shown;
+    }
+    text = label->text;
 }

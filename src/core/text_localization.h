@@ -1,14 +1,34 @@
 #pragma once
 // Every text the player sees carries both languages: "[ru]Поражение[/ru][en]Game Over[/en]".
 // Labels show the part of the game's language; this class also owns the table of named messages.
+// As a component on a label, it replaces bilingual text written into the label by the game language's
+// part on the next frame, and shows the other part when the language changes during play.
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "core/language.h"
+#include "core/localized_text.h"
+#include "platform/component.h"
 
-class text_localization {
+namespace engine {
+class Text;
+}
+
+class text_localization : public engine::Component {
+    ZORV_COMPONENT(text_localization)
 public:
+    // The label on the same object, taken when the component starts.
+    engine::Ref<engine::Text> text_field;
+    // The last text this component wrote into the label.
+    std::string text;
+
+    void VisitFields(engine::FieldVisitor& v) override;
+    void Start() override;
+    void Update() override;
+    // The per-frame step, also run at once when something needs the label right now.
+    void Refresh();
+
     static constexpr std::string_view tag_russian = "[ru]";
     static constexpr std::string_view tag_russian_end = "[/ru]";
     static constexpr std::string_view tag_english = "[en]";
@@ -94,4 +114,7 @@ public:
     static const std::string_view button_tutor_7;
     static const std::string_view button_tutor_8;
     static const std::string_view button_tutor_9;
+
+private:
+    ZORV::LocalizedText state_;
 };

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/log.h"
+#include "platform/render_components.h"
+#include "platform/ui_widgets.h"
 
 namespace engine {
 
@@ -128,17 +131,23 @@ void RegisterEngineComponents(ComponentRegistry& r) {
     r.Register<SphereCollider>();
     r.Register<BoxCollider>();
     r.Register<Camera>();
+    RegisterRenderComponents(r);
+    RegisterAudioComponents(r);
 }
 
-Engine* Engine::Current() { return g_engine; }
+Engine* Engine::Current() {
+    return g_engine;
+}
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), world_(std::make_unique<World>()), random_(options_.seed) {
     previous_ = g_engine;
     g_engine = this;
     RegisterEngineComponents(registry_);
+    InstallUi(*this);
     loader_ = std::make_unique<SceneLoader>(*world_, registry_, options_.dataDir);
-    prefs_ = options_.prefsDir.empty() ? std::make_unique<Prefs>() : std::make_unique<Prefs>(options_.prefsDir);
+    prefs_ =
+        options_.prefsDir.empty() ? std::make_unique<Prefs>() : std::make_unique<Prefs>(options_.prefsDir);
     if (!options_.analyticsFile.empty()) {
         analytics_.Start(options_.analyticsFile);
     }
@@ -184,6 +193,9 @@ void Engine::Frame(double realDelta) {
     input_.BeginFrame(frameInput_);
     frameInput_.clear();
     inFrame_ = true;
+    if (inputHook_) {
+        inputHook_(*this);
+    }
     world_->Frame(realDelta);
     inFrame_ = false;
     double now = world_->clock().realtimeSinceStartup();
@@ -206,19 +218,43 @@ uint64_t Engine::StateHash() const {
 }
 
 namespace Time {
-static Clock& C() { return Engine::Current()->world().clock(); }
-double time() { return C().time(); }
-double deltaTime() { return C().deltaTime(); }
-double unscaledDeltaTime() { return C().unscaledDeltaTime(); }
-double realtimeSinceStartup() { return C().realtimeSinceStartup(); }
-double fixedDeltaTime() { return C().fixedDeltaTime(); }
-double timeScale() { return C().timeScale(); }
-void SetTimeScale(double s) { C().SetTimeScale(s); }
-int64_t frameCount() { return C().frameCount(); }
-int targetFrameRate() { return C().targetFrameRate(); }
-void SetTargetFrameRate(int fps) { C().SetTargetFrameRate(fps); }
+static Clock& C() {
+    return Engine::Current()->world().clock();
+}
+double time() {
+    return C().time();
+}
+double deltaTime() {
+    return C().deltaTime();
+}
+double unscaledDeltaTime() {
+    return C().unscaledDeltaTime();
+}
+double realtimeSinceStartup() {
+    return C().realtimeSinceStartup();
+}
+double fixedDeltaTime() {
+    return C().fixedDeltaTime();
+}
+double timeScale() {
+    return C().timeScale();
+}
+void SetTimeScale(double s) {
+    C().SetTimeScale(s);
+}
+int64_t frameCount() {
+    return C().frameCount();
+}
+int targetFrameRate() {
+    return C().targetFrameRate();
+}
+void SetTargetFrameRate(int fps) {
+    C().SetTargetFrameRate(fps);
+}
 } // namespace Time
 
-Random& Rand() { return Engine::Current()->random(); }
+Random& Rand() {
+    return Engine::Current()->random();
+}
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // The engine: one world, the scene loader, the clocks, input, preferences, randomness and the local
 // services, driven one frame at a time by a backend (a window, or nothing when headless).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ public:
 
     // Input events for the next frame (a window backend or a replayed script).
     void QueueInput(const InputEvent& e) { pendingInput_.push_back(e); }
+    // Runs every frame once the input snapshot is applied, before any component callback. The widget
+    // toolkit's event system sits here, so that game code reads this frame's "pointer over UI".
+    void SetInputHook(std::function<void(Engine&)> hook) { inputHook_ = std::move(hook); }
     // One frame of `realDelta` seconds; headless runs pass the simulated frame time.
     void Frame(double realDelta);
     void Frame() { Frame(world_->clock().SimulatedFrameTime()); }
@@ -76,6 +80,7 @@ private:
     NotificationService notifications_;
     StorePage store_;
     std::vector<InputEvent> pendingInput_, frameInput_;
+    std::function<void(Engine&)> inputHook_;
     std::string activeScene_;
     std::string pendingScene_;
     bool inFrame_ = false;

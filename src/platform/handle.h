@@ -18,6 +18,10 @@ struct Id {
     static constexpr Id Unpack(uint64_t v) { return {uint32_t(v >> 32), uint32_t(v)}; }
 };
 
+// Generations come from one counter for the whole process, so a handle kept from an earlier world (a
+// previous test, a torn-down engine) never matches a slot of a later one.
+uint32_t NextGeneration();
+
 GameObject* ResolveObject(Id id);
 Component* ResolveComponent(Id id);
 

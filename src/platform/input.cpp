@@ -10,6 +10,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
     std::fill(std::begin(keysDown_), std::end(keysDown_), false);
     std::fill(std::begin(keysUp_), std::end(keysUp_), false);
     scroll_ = 0;
+    typed_.clear();
     // Ended touches leave; the rest become stationary until they move again.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
@@ -82,6 +83,9 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
             break;
         case InputEventType::Quit:
             quit_ = true;
+            break;
+        case InputEventType::Text:
+            typed_ += e.text;
             break;
         }
     }

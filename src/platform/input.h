@@ -9,19 +9,62 @@
 namespace engine {
 
 enum class Key {
-    Unknown, Escape, Space, Enter, Tab, Backspace, Left, Right, Up, Down, A, D, S, W, Q, E, F, P, R,
-    Plus, Minus, F1, F11, Num1, Num2, Num3, LeftAlt, LeftShift, LeftCtrl, Count
+    Unknown,
+    Escape,
+    Space,
+    Enter,
+    Tab,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    D,
+    S,
+    W,
+    Q,
+    E,
+    F,
+    P,
+    R,
+    Plus,
+    Minus,
+    F1,
+    F11,
+    Num1,
+    Num2,
+    Num3,
+    LeftAlt,
+    LeftShift,
+    LeftCtrl,
+    Count
 };
 
-enum class InputEventType { PointerMove, PointerDown, PointerUp, Scroll, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, FocusLost, FocusGained, Quit };
+enum class InputEventType {
+    PointerMove,
+    PointerDown,
+    PointerUp,
+    Scroll,
+    KeyDown,
+    KeyUp,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    FocusLost,
+    FocusGained,
+    Quit,
+    Text
+};
 
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
-    Vec2 pos;        // screen pixels, origin bottom-left as cameras expect
-    int button = 0;  // 0 primary, 1 secondary, 2 middle
+    Vec2 pos;       // screen pixels, origin bottom-left as cameras expect
+    int button = 0; // 0 primary, 1 secondary, 2 middle
     Key key = Key::Unknown;
     int finger = 0;
     float scroll = 0;
+    std::string text; // Text: typed characters, UTF-8 (a backend's text-input event)
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
@@ -49,6 +92,8 @@ public:
     float GetAxis(const std::string& name) const;
     int touchCount() const { return int(touches_.size()); }
     const Touch& GetTouch(int i) const { return touches_[size_t(i)]; }
+    // Characters typed this frame, UTF-8, in order; for the focused text input field.
+    const std::string& typedText() const { return typed_; }
     bool focused() const { return focused_; }
     bool quitRequested() const { return quit_; }
 
@@ -62,6 +107,7 @@ private:
     bool keys_[int(Key::Count)] = {}, keysDown_[int(Key::Count)] = {}, keysUp_[int(Key::Count)] = {};
     float scroll_ = 0;
     std::vector<Touch> touches_;
+    std::string typed_;
     bool focused_ = true, quit_ = false, overUI_ = false;
 };
 

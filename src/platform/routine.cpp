@@ -20,7 +20,9 @@ struct FreeNode {
     FreeNode* next;
 };
 FreeNode* g_free[kClasses] = {};
-size_t ClassOf(size_t size) { return (size + kClass - 1) / kClass - 1; }
+size_t ClassOf(size_t size) {
+    return (size + kClass - 1) / kClass - 1;
+}
 } // namespace
 
 void* Routine::promise_type::operator new(size_t size) {
@@ -169,7 +171,7 @@ void World::FinishRoutine(uint32_t index) {
     RoutineHandle me{index, s.gen};
     Routine::Handle h = s.h;
     s.h = nullptr;
-    s.gen = s.gen + 1 == 0 ? 1 : s.gen + 1;
+    s.gen = NextGeneration();
     freeRoutines_.push_back(index);
     if (s.ownerPtr) {
         --s.ownerPtr->routineCount_;

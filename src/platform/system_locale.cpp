@@ -1,10 +1,36 @@
 #include "platform/system_locale.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 namespace engine {
 
-std::vector<std::string> SystemLocales() {
+namespace {
+
+std::vector<std::string> FromSdl() {
+    // SDL asks the operating system (and, on Linux, reads the same variables as below); it needs no
+    // initialised subsystem.
+    std::vector<std::string> out;
+    SDL_Locale* list = SDL_GetPreferredLocales();
+    if (!list) {
+        return out;
+    }
+    for (SDL_Locale* l = list; l->language; ++l) {
+        std::string name = l->language;
+        if (l->country) {
+            name += "_";
+            name += l->country;
+        }
+        out.push_back(name);
+    }
+    SDL_free(list);
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> EnvironmentLocales() {
     // POSIX order of precedence: LC_ALL overrides LC_MESSAGES, which overrides LANG. LANGUAGE is a
     // colon-separated preference list that GNU programs honour before all of them.
     std::vector<std::string> out;
@@ -32,6 +58,11 @@ std::vector<std::string> SystemLocales() {
         }
     }
     return out;
+}
+
+std::vector<std::string> SystemLocales() {
+    std::vector<std::string> out = FromSdl();
+    return out.empty() ? EnvironmentLocales() : out;
 }
 
 } // namespace engine

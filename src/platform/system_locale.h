@@ -5,8 +5,10 @@
 
 namespace engine {
 
-// Locale names such as "ru_RU" or "en"; empty when the system says nothing. The window backend asks
-// the OS; without one, the POSIX locale variables answer.
+// Locale names such as "ru_RU" or "en"; empty when the system says nothing. Asks SDL (which asks the
+// operating system); when SDL answers nothing, the POSIX locale variables answer.
 std::vector<std::string> SystemLocales();
+// The answer of the POSIX locale variables alone (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG).
+std::vector<std::string> EnvironmentLocales();
 
 } // namespace engine

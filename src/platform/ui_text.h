@@ -47,8 +47,8 @@ struct TextLayout {
 };
 
 // Lays runs out in a box of `boxWidth` pixels: breaks at '\n' runs and, with `wrap`, at spaces (a word
-// longer than the box is cut by code points). `align` is a UITextAlign; `boxHeight` places lines vertically.
-// `scale` multiplies every font size (canvas units to pixels).
+// longer than the box is cut by code points; no wrapping in a box without width). `align` is a UITextAlign;
+// `boxHeight` places lines vertically. `scale` multiplies every font size (canvas units to pixels).
 TextLayout LayoutText(const std::vector<TextRun>& runs, float boxWidth, float boxHeight, int align, bool wrap,
                       float scale = 1);
 

@@ -12,8 +12,21 @@ namespace {
 World* g_current = nullptr;
 }
 
-World* World::Current() { return g_current; }
-void World::MakeCurrent() { g_current = this; }
+uint32_t NextGeneration() {
+    // Main thread only, like the rest of the world. 0 is never handed out: it marks an empty handle.
+    static uint32_t counter = 0;
+    if (++counter == 0) {
+        ++counter;
+    }
+    return counter;
+}
+
+World* World::Current() {
+    return g_current;
+}
+void World::MakeCurrent() {
+    g_current = this;
+}
 
 GameObject* ResolveObject(Id id) {
     return g_current && id ? g_current->Get(id) : nullptr;
@@ -79,7 +92,9 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     return NewObject(std::move(name), parent, parent ? parent->isTemplate_ : false);
 }
 
-GameObject* World::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
+GameObject* World::CreateTemplate(std::string name) {
+    return NewObject(std::move(name), nullptr, true);
+}
 
 GameObject* World::Get(Id id) const {
     if (id.index >= objects_.size()) {
@@ -334,7 +349,9 @@ void World::Frame(double realDelta) {
     ReleaseDestroyed();
 }
 
-void World::BeginWakeBatch() { ++suspendWake_; }
+void World::BeginWakeBatch() {
+    ++suspendWake_;
+}
 
 void World::EndWakeBatch(const std::vector<GameObject*>& batchRoots) {
     if (--suspendWake_ > 0) {
@@ -362,7 +379,7 @@ void World::Renew(GameObject* obj) {
     if (!obj || obj->destroyed_) {
         return;
     }
-    auto bump = [](uint32_t& g) { g = g + 1 == 0 ? 1 : g + 1; };
+    auto bump = [](uint32_t& g) { g = NextGeneration(); };
     auto& slot = objects_[obj->id_.index];
     bump(slot.gen);
     obj->id_.gen = slot.gen;
@@ -454,7 +471,7 @@ void World::ReleaseDestroyed() {
             StopRoutinesOf(c);
             auto& slot = components_[c->id_.index];
             slot.c = nullptr;
-            slot.gen = slot.gen + 1 == 0 ? 1 : slot.gen + 1;
+            slot.gen = NextGeneration();
             freeComponents_.push_back(c->id_.index);
             for (auto* list : {&update_, &fixed_, &late_}) {
                 auto it = std::lower_bound(list->begin(), list->end(), c->serial_,
@@ -481,7 +498,7 @@ void World::ReleaseDestroyed() {
         destroyQueue_.clear();
         for (GameObject* o : objs) {
             auto& slot = objects_[o->id_.index];
-            slot.gen = slot.gen + 1 == 0 ? 1 : slot.gen + 1;
+            slot.gen = NextGeneration();
             freeObjects_.push_back(o->id_.index);
             --aliveObjects_;
             if (o->colliderQueued_) {

@@ -101,11 +101,11 @@ private:
 
     struct ObjectSlot {
         std::unique_ptr<GameObject> obj;
-        uint32_t gen = 1;
+        uint32_t gen = NextGeneration();
     };
     struct ComponentSlot {
         Component* c = nullptr;
-        uint32_t gen = 1;
+        uint32_t gen = NextGeneration();
     };
     struct Entry {
         uint64_t serial;
@@ -114,8 +114,9 @@ private:
     struct RoutineSlot {
         Routine::Handle h;
         Id owner;
-        Component* ownerPtr = nullptr; // valid while active: a component stops its routines before it is freed
-        uint32_t gen = 1;
+        Component* ownerPtr =
+            nullptr; // valid while active: a component stops its routines before it is freed
+        uint32_t gen = NextGeneration();
         RoutineHandle parent;
         bool running = false; // being resumed right now
         bool stop = false;

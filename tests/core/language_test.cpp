@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "language_guard.h"
 #include "core/text_localization.h"
+#include "language_guard.h"
 
 namespace ZORV {
 namespace {

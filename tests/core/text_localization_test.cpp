@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "core/utf8_text.h"
 #include "language_guard.h"
 #include "platform/log.h"
-#include "core/utf8_text.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include <unistd.h>
 
 namespace engine {
@@ -47,8 +48,7 @@ private:
 class PrefsTest : public testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("zorv_prefs_" + std::to_string(::getpid()) + "_" + info->name());
+        dir_ = zorv_test::UniqueTempDir("zorv_prefs");
         fs::remove_all(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include <unistd.h>
 
 namespace engine {
@@ -57,9 +58,7 @@ private:
 class TempDir : public testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            fs::temp_directory_path() / ("zorv_services_" + std::to_string(::getpid()) + "_" + info->name());
+        dir_ = zorv_test::UniqueTempDir("zorv_services");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -158,6 +158,24 @@ TEST_F(WorldTest, HandleToAReusedSlotReadsNull) {
     EXPECT_EQ(stale.get(), nullptr);
 }
 
+TEST(WorldHandles, HandleFromAnEarlierWorldReadsNullInTheNext) {
+    ObjectRef stale;
+    Ref<Probe> staleComp;
+    {
+        Engine first;
+        GameObject* o = first.world().CreateObject("first");
+        stale = o->ref();
+        staleComp = Ref<Probe>(o->AddComponent<Probe>());
+    }
+    Engine second;
+    GameObject* o = second.world().CreateObject("second");
+    o->AddComponent<Probe>();
+    // Same slot index in a fresh world: only the generation tells them apart.
+    ASSERT_EQ(o->id().index, stale.id().index);
+    EXPECT_EQ(stale.get(), nullptr);
+    EXPECT_EQ(staleComp.get(), nullptr);
+}
+
 TEST_F(WorldTest, RenewedObjectLeavesOldHandlesBehind) {
     GameObject* o = w.CreateObject("pooled");
     Probe* p = Add(o, "p");

@@ -1,0 +1,105 @@
+// One software-rendered frame of a busy battle: the demo scene with its full widget panel, plus 500 units
+// and 50 towers of both sides spread over the map, painted and rasterised at 1366 x 768.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/render_components.h"
+#include "platform/render_world.h"
+#include "platform/sdl_backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DataDir() {
+    return fs::path(__FILE__).parent_path().parent_path() / "data";
+}
+
+void AddBattle(engine::World& w, int units, int towers) {
+    engine::Random rnd(42);
+    for (int i = 0; i < towers; ++i) {
+        bool blue = i % 2 == 0;
+        auto* t = w.CreateObject(blue ? "Tower_blue" : "Enemy Tower_orange");
+        t->transform().SetPosition({rnd.Range(-8.0f, 8.0f), 0, rnd.Range(-6.0f, 6.0f)});
+        auto* m = t->AddComponent<engine::MeshRenderer>();
+        m->mesh = blue ? "cylinder" : "prism";
+        m->size = {0.8f, 1.2f, 0.8f};
+        m->color = blue ? engine::Color{0.23f, 0.48f, 0.9f, 1} : engine::Color{0.93f, 0.54f, 0.16f, 1};
+        m->detail = blue ? "ring" : "spike";
+        t->AddComponent<engine::WorldBar>()->offset = {0, 1.8f, 0};
+    }
+    for (int i = 0; i < units; ++i) {
+        bool blue = i % 2 == 0;
+        auto* u = w.CreateObject(blue ? "Creep_blue" : "Creep_orange");
+        u->transform().SetPosition({rnd.Range(-9.0f, 9.0f), 0, rnd.Range(-7.0f, 7.0f)});
+        u->transform().SetRotation(engine::Quat::Euler(0, rnd.Range(0.0f, 360.0f), 0));
+        auto* m = u->AddComponent<engine::MeshRenderer>();
+        m->mesh = blue ? "cylinder" : "box";
+        m->segments = 8;
+        m->size = {0.4f, 0.45f, 0.4f};
+        m->color = blue ? engine::Color{0.29f, 0.55f, 1, 1} : engine::Color{1, 0.55f, 0.18f, 1};
+        m->detail = blue ? "ring" : "spike";
+        auto* bar = u->AddComponent<engine::WorldBar>();
+        bar->offset = {0, 0.8f, 0};
+        bar->value = rnd.Range(0.1f, 1.0f);
+    }
+}
+
+void BM_RenderFrame_SoftwareDemo500(benchmark::State& state) {
+    engine::EngineOptions eo;
+    eo.dataDir = DataDir();
+    engine::Engine eng(eo);
+    if (!eng.LoadScene("demo")) {
+        state.SkipWithError("demo scene missing");
+        return;
+    }
+    AddBattle(eng.world(), 500, 50);
+    engine::BackendOptions bo;
+    bo.dataDir = eo.dataDir;
+    std::string why;
+    auto target = engine::SdlBackend::OpenOffscreen(bo, &why);
+    if (!target) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    eng.Frame();
+    target->Render(eng.world()); // glyphs and fonts load on the first frame
+    for (auto _ : state) {
+        target->Render(eng.world());
+    }
+    const engine::DrawList& list = target->lastFrame();
+    state.counters["triangles"] = double(list.triangleCount());
+    state.counters["texts"] = double(list.texts().size());
+}
+BENCHMARK(BM_RenderFrame_SoftwareDemo500)
+    ->Name("BM_RenderFrame/SoftwareDemo500")
+    ->Unit(benchmark::kMillisecond);
+
+// The share of the frame spent before the rasteriser: widget layout, projection, shading and sorting.
+void BM_PaintFrame_Demo500(benchmark::State& state) {
+    engine::EngineOptions eo;
+    eo.dataDir = DataDir();
+    engine::Engine eng(eo);
+    if (!eng.LoadScene("demo")) {
+        state.SkipWithError("demo scene missing");
+        return;
+    }
+    AddBattle(eng.world(), 500, 50);
+    eng.Frame();
+    engine::WorldPainter painter;
+    engine::DrawList list;
+    std::vector<engine::UIDrawItem> ui;
+    for (auto _ : state) {
+        engine::CollectUIDrawList(eng.world(), ui);
+        engine::PaintFrame(eng.world(), ui, 1366, 768, painter, list);
+        benchmark::DoNotOptimize(list.triangleCount());
+    }
+    state.counters["triangles"] = double(list.triangleCount());
+}
+BENCHMARK(BM_PaintFrame_Demo500)->Name("BM_PaintFrame/Demo500")->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,14 @@
+#include "core/register.h"
+
+#include "core/game_control.h"
+#include "core/text_localization.h"
+#include "platform/scene.h"
+
+namespace ZORV {
+
+void RegisterCoreComponents(engine::ComponentRegistry& r) {
+    r.Register<GameControl>();
+    r.Register<text_localization>();
+}
+
+} // namespace ZORV

@@ -1,0 +1,59 @@
+#include "units/effect_catalogue.h"
+
+#include "core/item_db.h"
+#include "platform/engine.h"
+
+namespace ZORV {
+
+namespace {
+std::unique_ptr<db::TDItem> MakeEffect() {
+    return std::make_unique<Effect>();
+}
+} // namespace
+
+void EffectCatalogue::RegisterRecordType() {
+    if (Effect_DB::slot.make != &MakeEffect) {
+        Effect_DB::slot.make = &MakeEffect;
+        Effect_DB::slot.Reset();
+    }
+}
+
+const Effect* EffectCatalogue::GetPrefab(int prefabID) {
+    RegisterRecordType();
+    return dynamic_cast<const Effect*>(Effect_DB::GetPrefab(prefabID));
+}
+
+int EffectCatalogue::GetPrefabIndex(int prefabID) {
+    RegisterRecordType();
+    return Effect_DB::GetPrefabIndex(prefabID);
+}
+
+const Effect* EffectCatalogue::GetItem(int index) {
+    RegisterRecordType();
+    return dynamic_cast<const Effect*>(Effect_DB::GetItem(index));
+}
+
+int EffectCatalogue::GetCount() {
+    RegisterRecordType();
+    auto* list = Effect_DB::GetList();
+    return list ? int(list->size()) : 0;
+}
+
+void EffectCatalogue::Set(const std::vector<Effect>& list) {
+    RegisterRecordType();
+    auto db = std::make_unique<ItemCatalogue>(EffectDBTag::kAsset, EffectDBTag::kListKey);
+    for (const Effect& e : list) {
+        db->items.push_back(std::make_unique<Effect>(e));
+    }
+    db->UpdateLabel();
+    engine::Engine* eng = engine::Engine::Current();
+    Effect_DB::slot.instance = std::move(db);
+    Effect_DB::slot.loadedDir = eng ? eng->loader().dataDir().string() : std::string("data");
+    Effect_DB::slot.failed = false;
+}
+
+void EffectCatalogue::Unload() {
+    Effect_DB::Reset();
+}
+
+} // namespace ZORV

@@ -1,0 +1,58 @@
+#pragma once
+// The active towers and creeps of the scene, for range queries. Units join while enabled and leave when
+// disabled, so the lists hold live units only; nobody keeps them across frames.
+#include <cstdint>
+#include <vector>
+
+#include "core/enums.h"
+#include "platform/math.h"
+
+namespace ZORV {
+
+class Unit;
+
+class UnitRegistry {
+public:
+    UnitRegistry() = delete;
+    static void AddCreep(Unit* c);
+    static void RemoveCreep(Unit* c);
+    static void AddTower(Unit* t) { Add(towers_, t); }
+    static void RemoveTower(Unit* t) { Remove(towers_, t); }
+    static const std::vector<Unit*>& Creeps() { return creeps_; }
+    static const std::vector<Unit*>& Towers() { return towers_; }
+    // A creep was put somewhere else than a walking step takes it (placed at a start, warped).
+    static void CreepTeleported() { gridStamp_ = kNoStamp; }
+
+    // Creeps of `group` whose distance from `pos` is below `range` + their radius, in joining order.
+    static void CreepsInRange(engine::Vec3 pos, float range, _TargetGroup group, std::vector<Unit*>& out);
+    // Towers creeps may attack (no resource towers, factories or base blocks) within `range` + radius.
+    static void AttackableTowersInRange(engine::Vec3 pos, float range, std::vector<Unit*>& out);
+
+    // Cell size of the creep grid, and how far a creep may walk in one physics step between two rebuilds
+    // of the grid (one cell: 100 units per second).
+    static constexpr float kCell = 2.0f;
+
+private:
+    struct Entry {
+        int idx;    // position in creeps_
+        int cx, cz; // cell
+    };
+    static constexpr uint64_t kNoStamp = ~uint64_t(0);
+    static constexpr size_t kBuckets = 1024;
+    static void Add(std::vector<Unit*>& list, Unit* u);
+    static void Remove(std::vector<Unit*>& list, Unit* u);
+    static void RebuildGrid(uint64_t stamp);
+    static bool Accepts(const Unit* c, engine::Vec3 pos, float range, _TargetGroup group);
+    static size_t Bucket(int cx, int cz) {
+        return (size_t(uint32_t(cx) * 73856093u ^ uint32_t(cz) * 19349663u)) % kBuckets;
+    }
+
+    static inline std::vector<Unit*> creeps_;
+    static inline std::vector<Unit*> towers_;
+    static inline std::vector<std::vector<Entry>> grid_;
+    static inline std::vector<int> found_;
+    static inline float maxCreepRadius_ = 0;
+    static inline uint64_t gridStamp_ = kNoStamp;
+};
+
+} // namespace ZORV
