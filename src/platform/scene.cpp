@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/json_fields.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -30,191 +31,18 @@ std::vector<std::string> ComponentRegistry::Names() const {
     return out;
 }
 
-namespace {
-
-const char* KindOf(const json& j) {
-    switch (j.type()) {
-    case json::value_t::null:
-        return "null";
-    case json::value_t::boolean:
-        return "bool";
-    case json::value_t::string:
-        return "string";
-    case json::value_t::array:
-        return "list";
-    case json::value_t::object:
-        return "object";
-    default:
-        return "number";
-    }
-}
-
-bool ReadFloats(const json& j, float* out, size_t n) {
-    if (!j.is_array() || j.size() != n) {
-        return false;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) {
-            return false;
-        }
-        out[i] = j[i].get<float>();
-        if (!std::isfinite(out[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool ParseHexColor(const std::string& s, Color& c) {
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
-        return false;
-    }
-    unsigned v[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-        unsigned x = 0;
-        std::istringstream in(s.substr(1 + i * 2, 2));
-        if (!(in >> std::hex >> x)) {
-            return false;
-        }
-        v[i] = x;
-    }
-    c = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
-    return true;
-}
-
-} // namespace
-
-// Reads a record's fields from JSON. The first pass takes values, the second only references, so that
+// Reads a component's fields from JSON. The first pass takes values, the second only references, so that
 // references can point at objects that come later in the file.
-class JsonFieldReader : public FieldVisitor {
+class JsonFieldReader : public JsonRecordReader {
 public:
     using Resolver = std::function<Id(const std::string& path, AcceptsFn accepts, std::string* why)>;
     JsonFieldReader(const json& root, bool refsPass, std::string where, Resolver resolve, int& problems)
-        : refsPass_(refsPass), where_(std::move(where)), resolve_(std::move(resolve)), problems_(problems) {
-        stack_.push_back({&root, 0, {}});
-    }
+        : JsonRecordReader(root), refsPass_(refsPass), where_(std::move(where)), resolve_(std::move(resolve)),
+          problems_(problems) {}
     // Keys of the top record that no field took; reported once, in the value pass.
-    void ReportUnused(const std::set<std::string>& ignore) {
-        if (refsPass_) {
-            return;
-        }
-        const json& top = *stack_.front().node;
-        for (auto& [k, v] : top.items()) {
-            if (!stack_.front().used.count(k) && !ignore.count(k)) {
-                Problem(k, "unknown field, ignored");
-            }
-        }
-    }
+    void ReportUnused(const std::set<std::string>& ignore) { ReportUnknownTopKeys(ignore); }
 
-    void Value(const char* name, int& v) override {
-        if (const json* j = Take(name)) {
-            if (refsPass_) {
-                return;
-            }
-            if (j->is_number_integer() || (j->is_number_float() && std::floor(j->get<double>()) == j->get<double>())) {
-                double d = j->get<double>();
-                if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) {
-                    Problem(name, "integer out of range; kept default");
-                    return;
-                }
-                v = int(d);
-            } else {
-                Wrong(name, "an integer", *j);
-            }
-        }
-    }
-    void Value(const char* name, float& v) override {
-        double d = v;
-        Value(name, d);
-        v = float(d);
-    }
-    void Value(const char* name, double& v) override {
-        if (const json* j = Take(name)) {
-            if (refsPass_) {
-                return;
-            }
-            if (j->is_number() && std::isfinite(j->get<double>())) {
-                v = j->get<double>();
-            } else {
-                Wrong(name, "a number", *j);
-            }
-        }
-    }
-    void Value(const char* name, bool& v) override {
-        if (const json* j = Take(name)) {
-            if (refsPass_) {
-                return;
-            }
-            if (j->is_boolean()) {
-                v = j->get<bool>();
-            } else {
-                Wrong(name, "true or false", *j);
-            }
-        }
-    }
-    void Value(const char* name, std::string& v) override {
-        if (const json* j = Take(name)) {
-            if (refsPass_) {
-                return;
-            }
-            if (j->is_string()) {
-                v = j->get<std::string>();
-            } else {
-                Wrong(name, "a string", *j);
-            }
-        }
-    }
-    void Value(const char* name, Vec2& v) override {
-        if (const json* j = Take(name)) {
-            float f[2];
-            if (!refsPass_ && ReadFloats(*j, f, 2)) {
-                v = {f[0], f[1]};
-            } else if (!refsPass_) {
-                Wrong(name, "[x, y]", *j);
-            }
-        }
-    }
-    void Value(const char* name, Vec3& v) override {
-        if (const json* j = Take(name)) {
-            float f[3];
-            if (!refsPass_ && ReadFloats(*j, f, 3)) {
-                v = {f[0], f[1], f[2]};
-            } else if (!refsPass_) {
-                Wrong(name, "[x, y, z]", *j);
-            }
-        }
-    }
-    void Value(const char* name, Quat& v) override {
-        if (const json* j = Take(name)) {
-            if (refsPass_) {
-                return;
-            }
-            float f[4];
-            if (ReadFloats(*j, f, 3)) {
-                v = Quat::Euler(f[0], f[1], f[2]);
-            } else if (ReadFloats(*j, f, 4)) {
-                v = Quat{f[0], f[1], f[2], f[3]}.Normalized();
-            } else {
-                Wrong(name, "Euler angles [x, y, z]", *j);
-            }
-        }
-    }
-    void Value(const char* name, Color& v) override {
-        if (const json* j = Take(name)) {
-            if (refsPass_) {
-                return;
-            }
-            float f[4];
-            if (ReadFloats(*j, f, 4)) {
-                v = {f[0], f[1], f[2], f[3]};
-            } else if (ReadFloats(*j, f, 3)) {
-                v = {f[0], f[1], f[2], 1};
-            } else if (j->is_string() && ParseHexColor(j->get<std::string>(), v)) {
-            } else {
-                Wrong(name, "a colour \"#rrggbb\" or [r, g, b, a]", *j);
-            }
-        }
-    }
+    using JsonRecordReader::Value;
     void Reference(const char* name, Id& id, AcceptsFn accepts) override {
         const json* j = Take(name);
         if (!j || !refsPass_) {
@@ -231,89 +59,24 @@ public:
         std::string why;
         Id found = resolve_(j->get<std::string>(), accepts, &why);
         if (!found) {
-            Problem(name, why);
+            JsonRecordReader::Problem(name, why);
             return;
         }
         id = found;
     }
-    bool BeginList(const char* name, size_t& count) override {
-        const json* j = Take(name);
-        if (!j) {
-            return false;
-        }
-        if (!j->is_array()) {
-            if (!refsPass_) {
-                Wrong(name, "a list", *j);
-            }
-            return false;
-        }
-        count = j->size();
-        stack_.push_back({j, 0, {}});
-        return true;
-    }
-    void EndList() override { stack_.pop_back(); }
-    bool BeginRecord(const char* name) override {
-        const json* j = Take(name);
-        if (!j) {
-            return false;
-        }
-        if (!j->is_object()) {
-            if (!refsPass_) {
-                Wrong(name, "an object", *j);
-            }
-            return false;
-        }
-        stack_.push_back({j, 0, {}});
-        return true;
-    }
-    void EndRecord() override {
-        if (!refsPass_) {
-            for (auto& [k, v] : stack_.back().node->items()) {
-                if (!stack_.back().used.count(k)) {
-                    Problem(k, "unknown field, ignored");
-                }
-            }
-        }
-        stack_.pop_back();
-    }
 
-private:
-    struct Frame {
-        const json* node;
-        size_t cursor;
-        std::set<std::string> used;
-    };
-    const json* Take(const char* name) {
-        Frame& f = stack_.back();
-        if (!name) {
-            if (f.node->is_array() && f.cursor < f.node->size()) {
-                return &(*f.node)[f.cursor++];
-            }
-            return nullptr;
-        }
-        if (!f.node->is_object()) {
-            return nullptr;
-        }
-        auto it = f.node->find(name);
-        if (it == f.node->end()) {
-            return nullptr;
-        }
-        f.used.insert(name);
-        return &*it;
-    }
-    void Wrong(const char* name, const char* expected, const json& got) {
-        Problem(name ? name : "[]", std::string("expected ") + expected + ", got " + KindOf(got) + "; kept default");
-    }
-    void Problem(const std::string& field, const std::string& what) {
+protected:
+    bool SkipValues() const override { return refsPass_; }
+    void Problem(const std::string& field, const std::string&, const std::string& what) override {
         ++problems_;
         LogWarning(where_, ".", field, ": ", what);
     }
 
+private:
     bool refsPass_;
     std::string where_;
     Resolver resolve_;
     int& problems_;
-    std::vector<Frame> stack_;
 };
 
 // Builds objects from a file's JSON, then fills references once every object exists.
@@ -324,7 +87,7 @@ public:
 
     GameObject* Build(const json& obj, GameObject* parent) {
         if (!obj.is_object()) {
-            Problem("", std::string("expected an object, got ") + KindOf(obj) + "; skipped");
+            Problem("", std::string("expected an object, got ") + JsonKindOf(obj) + "; skipped");
             return nullptr;
         }
         std::string name = obj.value("name", std::string());
@@ -383,8 +146,9 @@ public:
                 }
             }
         }
-        static const std::set<std::string> known = {"name",  "prefab",     "active",    "layer",   "position",
-                                                    "rotation", "scale",   "components", "children", "overrides"};
+        static const std::set<std::string> known = {"name",     "prefab",   "active", "layer",
+                                                    "position", "rotation", "scale",  "components",
+                                                    "children", "overrides"};
         for (auto& [k, v] : obj.items()) {
             if (!known.count(k)) {
                 Problem(go->Path(), "unknown key \"" + k + "\" ignored");
@@ -420,13 +184,17 @@ private:
                 v.Field("rotation", rot);
                 v.Field("scale", scale);
             }
-        } f{go, go.activeSelf(), go.layer(), go.transform().localPosition(), go.transform().localScale(),
+        } f{go,
+            go.activeSelf(),
+            go.layer(),
+            go.transform().localPosition(),
+            go.transform().localScale(),
             go.transform().localRotation()};
         JsonFieldReader r(obj, false, file_ + ": object \"" + go.Path() + "\"", {}, loader_.problems_);
         f.VisitFields(r);
         if (f.layer < 0 || f.layer > 31) {
-            Problem(go.Path(), "layer " + std::to_string(f.layer) + " out of 0..31; kept " +
-                                   std::to_string(go.layer()));
+            Problem(go.Path(),
+                    "layer " + std::to_string(f.layer) + " out of 0..31; kept " + std::to_string(go.layer()));
         } else {
             go.SetLayer(f.layer);
         }
@@ -534,7 +302,8 @@ static bool ValidAssetName(const std::string& name) {
         return false;
     }
     for (char ch : name) {
-        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == '/' || ch == ' ')) {
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == '/' ||
+              ch == ' ')) {
             return false;
         }
     }
