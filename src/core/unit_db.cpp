@@ -272,7 +272,7 @@ bool UnitCatalogue::CopyFromOldDB() {
     return true;
 }
 
-UnitCatalogue* UnitDBSlot::Init(const char* asset, const char* listKey, const char* entryType) {
+UnitCatalogue* UnitDBSlot::Init() {
     engine::Engine* eng = engine::Engine::Current();
     if (instance && instance->IsCurrent()) {
         return instance.get();
@@ -298,10 +298,8 @@ UnitCatalogue* UnitDBSlot::Init(const char* asset, const char* listKey, const ch
 
 // ------------------------------------------------------------------------------------------- façades
 
-namespace {
-std::unique_ptr<UnitCatalogue> LoadUnitDB(const char* asset, const char* key, const char* type,
-                                          UnitCatalogue::EntryCheck check) {
-    auto db = std::make_unique<UnitCatalogue>(asset, key, type);
+std::unique_ptr<UnitCatalogue> UnitDBSlot::LoadDB() const {
+    auto db = std::make_unique<UnitCatalogue>(asset, listKey, entryType);
     db->SetEntryCheck(check);
     std::string why;
     if (!db->Load(&why)) {
@@ -310,12 +308,7 @@ std::unique_ptr<UnitCatalogue> LoadUnitDB(const char* asset, const char* key, co
     }
     return db;
 }
-} // namespace
-
-std::unique_ptr<UnitCatalogue> Tower_DB::LoadDB() {
-    return LoadUnitDB(kAsset, "towerList", "UnitTower", slot.check);
-}
-std::vector<engine::Ref<engine::Component>>* Tower_DB::GetList(bool verify) {
+std::vector<engine::Ref<engine::Component>>* UnitDBSlot::GetList(bool verify) {
     UnitCatalogue* db = Init();
     if (!db) {
         return nullptr;
@@ -325,129 +318,63 @@ std::vector<engine::Ref<engine::Component>>* Tower_DB::GetList(bool verify) {
     }
     return &db->entries;
 }
-void Tower_DB::VerifyList() {
+void UnitDBSlot::VerifyList() {
     if (UnitCatalogue* db = Init()) {
         db->VerifyList();
     }
 }
-engine::Component* Tower_DB::GetItem(int index) {
+engine::Component* UnitDBSlot::GetItem(int index) {
     UnitCatalogue* db = Init();
     return db ? db->GetItem(index) : nullptr;
 }
-std::vector<int> Tower_DB::GetPrefabIDList() {
+std::vector<int> UnitDBSlot::GetPrefabIDList() {
     UnitCatalogue* db = Init();
     return db ? db->GetPrefabIDList() : std::vector<int>{};
 }
-engine::Component* Tower_DB::GetPrefab(int pID) {
+engine::Component* UnitDBSlot::GetPrefab(int pID) {
     UnitCatalogue* db = Init();
     return db ? db->GetPrefab(pID) : nullptr;
 }
-int Tower_DB::GetPrefabIndex(int pID) {
+int UnitDBSlot::GetPrefabIndex(int pID) {
     UnitCatalogue* db = Init();
     return db ? db->GetPrefabIndex(pID) : -1;
 }
-int Tower_DB::GetPrefabIndex(const engine::Component* entry) {
+int UnitDBSlot::GetPrefabIndex(const engine::Component* entry) {
     UnitCatalogue* db = Init();
     return db ? db->GetPrefabIndex(entry) : -1;
 }
-void Tower_DB::UpdateLabel() {
+void UnitDBSlot::UpdateLabel() {
     if (UnitCatalogue* db = Init()) {
         db->UpdateLabel();
     }
 }
-void Tower_DB::CopyFromOldDB() {
+void UnitDBSlot::CopyFromOldDB() {
     if (UnitCatalogue* db = Init()) {
         db->CopyFromOldDB();
     }
 }
-bool Tower_DB::UpdatedToPost_2018_3() {
+bool UnitDBSlot::UpdatedToPost_2018_3() {
     UnitCatalogue* db = Init();
     return db && db->copiedFromOldDB;
 }
-void Tower_DB::SetEntryCheck(UnitCatalogue::EntryCheck check) {
-    slot.check = check;
-    if (slot.instance) {
-        slot.instance->SetEntryCheck(check);
+void UnitDBSlot::SetEntryCheck(UnitCatalogue::EntryCheck c) {
+    check = c;
+    if (instance) {
+        instance->SetEntryCheck(c);
     }
 }
-void Tower_DB::Reset() {
-    auto check = slot.check;
-    slot = {};
-    slot.check = check;
+void UnitDBSlot::Reset() {
+    instance.reset();
+    failed = false;
+    failedEngine = nullptr;
+    failedDir.clear();
 }
-void Tower_DB::Set(std::unique_ptr<UnitCatalogue> db) {
+void UnitDBSlot::Set(std::unique_ptr<UnitCatalogue> db) {
     Reset();
     if (db) {
         db->BindToCurrentEngine();
     }
-    slot.instance = std::move(db);
-}
-
-std::unique_ptr<UnitCatalogue> Creep_DB::LoadDB() {
-    return LoadUnitDB(kAsset, "creepList", "UnitCreep", slot.check);
-}
-std::vector<engine::Ref<engine::Component>>* Creep_DB::GetList(bool verify) {
-    UnitCatalogue* db = Init();
-    if (!db) {
-        return nullptr;
-    }
-    if (verify) {
-        db->VerifyList();
-    }
-    return &db->entries;
-}
-void Creep_DB::VerifyList() {
-    if (UnitCatalogue* db = Init()) {
-        db->VerifyList();
-    }
-}
-engine::Component* Creep_DB::GetItem(int index) {
-    UnitCatalogue* db = Init();
-    return db ? db->GetItem(index) : nullptr;
-}
-std::vector<int> Creep_DB::GetPrefabIDList() {
-    UnitCatalogue* db = Init();
-    return db ? db->GetPrefabIDList() : std::vector<int>{};
-}
-int Creep_DB::GetPrefabIndex(int pID) {
-    UnitCatalogue* db = Init();
-    return db ? db->GetPrefabIndex(pID) : -1;
-}
-int Creep_DB::GetPrefabIndex(const engine::Component* entry) {
-    UnitCatalogue* db = Init();
-    return db ? db->GetPrefabIndex(entry) : -1;
-}
-void Creep_DB::UpdateLabel() {
-    if (UnitCatalogue* db = Init()) {
-        db->UpdateLabel();
-    }
-}
-void Creep_DB::CopyFromOldDB() {
-    if (UnitCatalogue* db = Init()) {
-        db->CopyFromOldDB();
-    }
-}
-bool Creep_DB::UpdatedToPost_2018_3() {
-    UnitCatalogue* db = Init();
-    return db && db->copiedFromOldDB;
-}
-void Creep_DB::SetEntryCheck(UnitCatalogue::EntryCheck check) {
-    slot.check = check;
-    if (slot.instance) {
-        slot.instance->SetEntryCheck(check);
-    }
-}
-void Creep_DB::Reset() {
-    auto check = slot.check;
-    slot = {};
-    slot.check = check;
-}
-void Creep_DB::Set(std::unique_ptr<UnitCatalogue> db) {
-    Reset();
-    if (db) {
-        db->BindToCurrentEngine();
-    }
-    slot.instance = std::move(db);
+    instance = std::move(db);
 }
 
 } // namespace ZORV

@@ -72,64 +72,81 @@ private:
     std::string stampName_;
 };
 
-// Shared by the two façades below: the catalogue of the current world, loaded on first use.
+// The catalogue of one asset for the current world, loaded on first use; the façades below forward to it.
 struct UnitDBSlot {
+    UnitDBSlot(const char* a, const char* l, const char* e) : asset(a), listKey(l), entryType(e) {}
+    const char* asset;
+    const char* listKey;
+    const char* entryType;
     std::unique_ptr<UnitCatalogue> instance;
     UnitCatalogue::EntryCheck check = nullptr;
     bool failed = false; // the asset was missing or unreadable for this engine
     const void* failedEngine = nullptr;
     std::string failedDir;
-    UnitCatalogue* Init(const char* asset, const char* listKey, const char* entryType);
-};
 
-class Tower_DB {
-public:
-    static constexpr const char* kAsset = "DB/TowerDB";
-    static UnitCatalogue* Init() { return slot.Init(kAsset, "towerList", "UnitTower"); }
-    static UnitCatalogue* GetDB() { return Init(); }
+    UnitCatalogue* Init();
     // Null when the asset is missing.
-    static std::unique_ptr<UnitCatalogue> LoadDB();
-    static std::vector<engine::Ref<engine::Component>>* GetList(bool verify = false);
-    static void VerifyList();
-    static engine::Component* GetItem(int index);
-    template <class T> static T* GetItem(int index) { return dynamic_cast<T*>(GetItem(index)); }
-    static std::vector<int> GetPrefabIDList();
-    static engine::Component* GetPrefab(int pID);
-    template <class T> static T* GetPrefab(int pID) { return dynamic_cast<T*>(GetPrefab(pID)); }
-    static int GetPrefabIndex(int pID);
-    static int GetPrefabIndex(const engine::Component* entry);
-    static void UpdateLabel();
-    static void CopyFromOldDB();
-    static bool UpdatedToPost_2018_3();
-    // Installed by the units library when its tower type is not recognised by name alone.
-    static void SetEntryCheck(UnitCatalogue::EntryCheck check);
-    // Forgets the loaded catalogue (tests, tools); the next call loads it again.
-    static void Reset();
-    // Uses `db` as the catalogue of the current world (tests, tools).
-    static void Set(std::unique_ptr<UnitCatalogue> db);
-    static inline UnitDBSlot slot;
+    std::unique_ptr<UnitCatalogue> LoadDB() const;
+    std::vector<engine::Ref<engine::Component>>* GetList(bool verify);
+    void VerifyList();
+    engine::Component* GetItem(int index);
+    std::vector<int> GetPrefabIDList();
+    engine::Component* GetPrefab(int pID);
+    int GetPrefabIndex(int pID);
+    int GetPrefabIndex(const engine::Component* entry);
+    void UpdateLabel();
+    void CopyFromOldDB();
+    bool UpdatedToPost_2018_3();
+    void SetEntryCheck(UnitCatalogue::EntryCheck c);
+    void Reset();
+    void Set(std::unique_ptr<UnitCatalogue> db);
 };
 
-class Creep_DB {
+// The class-wide operations of a unit catalogue; `Names` gives the asset, its list key and entry type.
+template <class Names> class UnitDBFacade {
 public:
-    static constexpr const char* kAsset = "DB/CreepDB";
-    static UnitCatalogue* Init() { return slot.Init(kAsset, "creepList", "UnitCreep"); }
+    static constexpr const char* kAsset = Names::kAsset;
+    static UnitCatalogue* Init() { return slot.Init(); }
     static UnitCatalogue* GetDB() { return Init(); }
-    static std::unique_ptr<UnitCatalogue> LoadDB();
-    static std::vector<engine::Ref<engine::Component>>* GetList(bool verify = false);
-    static void VerifyList();
-    static engine::Component* GetItem(int index);
+    static std::unique_ptr<UnitCatalogue> LoadDB() { return slot.LoadDB(); }
+    static std::vector<engine::Ref<engine::Component>>* GetList(bool verify = false) {
+        return slot.GetList(verify);
+    }
+    static void VerifyList() { slot.VerifyList(); }
+    static engine::Component* GetItem(int index) { return slot.GetItem(index); }
     template <class T> static T* GetItem(int index) { return dynamic_cast<T*>(GetItem(index)); }
-    static std::vector<int> GetPrefabIDList();
-    static int GetPrefabIndex(int pID);
-    static int GetPrefabIndex(const engine::Component* entry);
-    static void UpdateLabel();
-    static void CopyFromOldDB();
-    static bool UpdatedToPost_2018_3();
-    static void SetEntryCheck(UnitCatalogue::EntryCheck check);
-    static void Reset();
-    static void Set(std::unique_ptr<UnitCatalogue> db);
-    static inline UnitDBSlot slot;
+    static std::vector<int> GetPrefabIDList() { return slot.GetPrefabIDList(); }
+    static int GetPrefabIndex(int pID) { return slot.GetPrefabIndex(pID); }
+    static int GetPrefabIndex(const engine::Component* entry) { return slot.GetPrefabIndex(entry); }
+    static void UpdateLabel() { slot.UpdateLabel(); }
+    static void CopyFromOldDB() { slot.CopyFromOldDB(); }
+    static bool UpdatedToPost_2018_3() { return slot.UpdatedToPost_2018_3(); }
+    // Installed by the units library when its unit type is not recognised by name alone.
+    static void SetEntryCheck(UnitCatalogue::EntryCheck check) { slot.SetEntryCheck(check); }
+    // Forgets the loaded catalogue (tests, tools); the next call loads it again.
+    static void Reset() { slot.Reset(); }
+    // Uses `db` as the catalogue of the current world (tests, tools).
+    static void Set(std::unique_ptr<UnitCatalogue> db) { slot.Set(std::move(db)); }
+    static inline UnitDBSlot slot{Names::kAsset, Names::kListKey, Names::kEntryType};
 };
+
+struct TowerDBNames {
+    static constexpr const char* kAsset = "DB/TowerDB";
+    static constexpr const char* kListKey = "towerList";
+    static constexpr const char* kEntryType = "UnitTower";
+};
+struct CreepDBNames {
+    static constexpr const char* kAsset = "DB/CreepDB";
+    static constexpr const char* kListKey = "creepList";
+    static constexpr const char* kEntryType = "UnitCreep";
+};
+
+class Tower_DB : public UnitDBFacade<TowerDBNames> {
+public:
+    static engine::Component* GetPrefab(int pID) { return slot.GetPrefab(pID); }
+    template <class T> static T* GetPrefab(int pID) { return dynamic_cast<T*>(GetPrefab(pID)); }
+};
+
+class Creep_DB : public UnitDBFacade<CreepDBNames> {};
 
 } // namespace ZORV
