@@ -1,6 +1,7 @@
 // Targeting, aiming, firing, and turning an attack into damage.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <sstream>
 
@@ -24,6 +25,34 @@ std::vector<Unit*>& ScanScratch() {
     static std::vector<Unit*> v;
     return v;
 }
+
+// Creep lists of splashes in progress, one per nesting level: a splash hit can destroy a creep whose
+// death sets off another splash. A deque keeps the outer levels' lists in place while it grows.
+struct SplashScratch {
+    std::deque<std::vector<Unit*>> lists;
+    size_t depth = 0;
+};
+SplashScratch& Splashes() {
+    static SplashScratch s;
+    return s;
+}
+class SplashList {
+public:
+    SplashList() : s_(Splashes()) {
+        if (s_.lists.size() <= s_.depth) {
+            s_.lists.emplace_back();
+        }
+        list_ = &s_.lists[s_.depth++];
+    }
+    ~SplashList() { --s_.depth; }
+    SplashList(const SplashList&) = delete;
+    SplashList& operator=(const SplashList&) = delete;
+    std::vector<Unit*>& get() { return *list_; }
+
+private:
+    SplashScratch& s_;
+    std::vector<Unit*>* list_;
+};
 
 std::string FormatNumber(float v) {
     std::ostringstream s;
@@ -100,28 +129,48 @@ void Unit::ScanForTarget() {
         chosen = cands[0];
     } else {
         switch (targetMode) {
-        case _TargetMode::NearestToDestination:
+        case _TargetMode::NearestToDestination: {
+            // The leader's keys are read once per change of leader; its distance to its next point only
+            // when a tie needs it.
             chosen = cands[0];
+            float bd = chosen->GetPathDist();
+            int bw = chosen->GetWPIdx(), bs = chosen->GetSubWPIdx();
+            float bt = 0;
+            bool btRead = false;
             for (size_t i = 1; i < cands.size(); ++i) {
                 Unit* c = cands[i];
-                float cd = c->GetPathDist(), bd = chosen->GetPathDist();
+                float cd = c->GetPathDist();
+                int cw = c->GetWPIdx(), cs = c->GetSubWPIdx();
+                bool take;
                 if (cd != bd) {
-                    if (cd < bd) {
-                        chosen = c;
+                    take = cd < bd;
+                    btRead = btRead && !take;
+                } else if (cw != bw) {
+                    take = cw > bw;
+                    btRead = btRead && !take;
+                } else if (cs != bs) {
+                    take = cs > bs;
+                    btRead = btRead && !take;
+                } else {
+                    if (!btRead) {
+                        bt = chosen->GetDistToTargetPos();
+                        btRead = true;
                     }
-                } else if (c->GetWPIdx() != chosen->GetWPIdx()) {
-                    if (c->GetWPIdx() > chosen->GetWPIdx()) {
-                        chosen = c;
+                    float ct = c->GetDistToTargetPos();
+                    take = ct < bt;
+                    if (take) {
+                        bt = ct;
                     }
-                } else if (c->GetSubWPIdx() != chosen->GetSubWPIdx()) {
-                    if (c->GetSubWPIdx() > chosen->GetSubWPIdx()) {
-                        chosen = c;
-                    }
-                } else if (c->GetDistToTargetPos() < chosen->GetDistToTargetPos()) {
+                }
+                if (take) {
                     chosen = c;
+                    bd = cd;
+                    bw = cw;
+                    bs = cs;
                 }
             }
             break;
+        }
         case _TargetMode::NearestToSelf: {
             float best = std::numeric_limits<float>::infinity();
             engine::Vec3 pos = GetPos();
@@ -344,7 +393,8 @@ void Unit::ApplyAttack(AttackInfo aInfo) {
     Unit* src = aInfo.srcUnit.get();
     if (aInfo.aoeRange > 0 && src && src->IsTower()) {
         // A splash is a fresh roll for every creep around, and does not splash again.
-        std::vector<Unit*> around;
+        SplashList list;
+        std::vector<Unit*>& around = list.get();
         UnitRegistry::CreepsInRange(GetPos(), aInfo.aoeRange, _TargetGroup::All, around);
         for (Unit* c : around) {
             if (c != this) {
@@ -374,7 +424,9 @@ void Unit::ApplyAttack(AttackInfo aInfo) {
     } else if (aInfo.damage < 0) {
         float heal = -aInfo.damage;
         if (!ZORV::onTextOverlayE.empty()) {
-            ZORV::TextOverlay("+" + FormatNumber(heal), GetTargetPoint());
+            std::string text = FormatNumber(heal);
+            text.insert(text.begin(), '+');
+            ZORV::TextOverlay(text, GetTargetPoint());
         }
         hp = std::min(hp + heal, GetFullHP());
     }

@@ -123,16 +123,26 @@ void UnitCreep::Init(int waveIndex, CreepRoute* p, int wpIndex, int subWpIndex, 
     wpIdx = std::max(wpIndex, 0);
     subWpIdx = std::max(subWpIndex, 0);
     reverse = rr;
-    prevPathList = prevP ? *prevP : std::vector<CreepRoute*>{};
+    // Filled in place: a creep taken again from the pool keeps its buffers.
+    if (prevP) {
+        prevPathList = *prevP;
+    } else {
+        prevPathList.clear();
+    }
     path = p;
     if (path) {
         path->OnCreepEnter(*this);
     }
     if (sPath) {
         subPath = *sPath;
+    } else if (path) {
+        path->GetWP(wpIdx, EnableBypass(), subPath);
     } else {
-        subPath = path ? path->GetWP(wpIdx, EnableBypass()) : std::vector<engine::Vec3>{};
+        subPath.clear();
     }
+    // The next waypoint's points are read into the spare buffer and swapped in; sizing it now keeps the
+    // first corner from allocating in the middle of a step.
+    wpScratch_.reserve(subPath.size());
 
     auto& rnd = engine::Rand();
     float d = path ? path->GetDynamicOffset() : 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/engine.h"
 #include "units/unit.h"
@@ -49,16 +50,26 @@ void UnitRegistry::RemoveCreep(Unit* c) {
 }
 
 void UnitRegistry::RebuildGrid(uint64_t stamp) {
-    grid_.resize(kBuckets);
-    for (auto& b : grid_) {
-        b.clear();
-    }
+    // Counting sort of the creeps by bucket: count, sum the counts into bucket ends, then place each
+    // creep from the last one back so that every bucket keeps joining order.
+    const size_t n = creeps_.size();
+    bucketStart_.assign(kBuckets + 1, 0);
+    cells_.resize(n);
+    entries_.resize(n);
     maxCreepRadius_ = 0;
-    for (size_t i = 0; i < creeps_.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         engine::Vec3 p = creeps_[i]->GetPos();
         int cx = CellOf(p.x), cz = CellOf(p.z);
-        grid_[Bucket(cx, cz)].push_back({int(i), cx, cz});
+        cells_[i] = {int(i), cx, cz, p.x, p.z};
+        ++bucketStart_[Bucket(cx, cz)];
         maxCreepRadius_ = std::max(maxCreepRadius_, creeps_[i]->unitRadius);
+    }
+    for (size_t b = 1; b <= kBuckets; ++b) {
+        bucketStart_[b] += bucketStart_[b - 1];
+    }
+    for (size_t i = n; i-- > 0;) {
+        const Entry& e = cells_[i];
+        entries_[--bucketStart_[Bucket(e.cx, e.cz)]] = e;
     }
     gridStamp_ = stamp;
 }
@@ -81,10 +92,20 @@ void UnitRegistry::CreepsInRange(engine::Vec3 pos, float range, _TargetGroup gro
             found_.push_back(int(i));
         }
     } else {
+        // A creep farther than `reach` on the ground when the grid was built cannot have come within
+        // range since, so it is dropped without touching the creep itself. A negative range accepts by
+        // its magnitude, so only the cells bound that query.
+        const float cut = range >= 0 ? reach * reach : std::numeric_limits<float>::infinity();
         for (int cx = x0; cx <= x1; ++cx) {
             for (int cz = z0; cz <= z1; ++cz) {
-                for (const Entry& e : grid_[Bucket(cx, cz)]) {
-                    if (e.cx == cx && e.cz == cz && Accepts(creeps_[size_t(e.idx)], pos, range, group)) {
+                const size_t b = Bucket(cx, cz);
+                for (uint32_t k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k) {
+                    const Entry& e = entries_[k];
+                    if (e.cx != cx || e.cz != cz) {
+                        continue;
+                    }
+                    float dx = e.x - pos.x, dz = e.z - pos.z;
+                    if (dx * dx + dz * dz <= cut && Accepts(creeps_[size_t(e.idx)], pos, range, group)) {
                         found_.push_back(e.idx);
                     }
                 }

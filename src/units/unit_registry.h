@@ -36,6 +36,7 @@ private:
     struct Entry {
         int idx;    // position in creeps_
         int cx, cz; // cell
+        float x, z; // ground position when the grid was built
     };
     static constexpr uint64_t kNoStamp = ~uint64_t(0);
     static constexpr size_t kBuckets = 1024;
@@ -49,7 +50,11 @@ private:
 
     static inline std::vector<Unit*> creeps_;
     static inline std::vector<Unit*> towers_;
-    static inline std::vector<std::vector<Entry>> grid_;
+    // The grid as one flat list ordered by bucket (joining order within a bucket): bucket b holds
+    // entries_[bucketStart_[b], bucketStart_[b + 1]). Rebuilt in place, so steady play does not allocate.
+    static inline std::vector<Entry> entries_;
+    static inline std::vector<uint32_t> bucketStart_;
+    static inline std::vector<Entry> cells_; // per creep, in joining order
     static inline std::vector<int> found_;
     static inline float maxCreepRadius_ = 0;
     static inline uint64_t gridStamp_ = kNoStamp;

@@ -74,6 +74,62 @@ TEST_F(TargetScan, EachModeChoosesItsCreepAmongAFixedArrangement) {
     }
 }
 
+TEST_F(TargetScan, NearestToDestinationComparesEachCandidateWithTheCurrentLeader) {
+    // Each row is a scan over the listed candidates in order; the leader changes on the way, so a
+    // comparison against an earlier leader's keys picks the wrong one.
+    struct Row {
+        const char* want;
+        std::vector<Cand> cands;
+    } rows[] = {
+        // P beats Q on the distance to its point; R takes the lead on path distance; S ties R and is
+        // closer to its point than R (though not than P).
+        {"S",
+         {{"P", 1, 1, 0, 8, 2, 1, 1},
+          {"Q", 2, 1, 0, 8, 2, 1, 2},
+          {"R", 3, 1, 0, 5, 0, 0, 5},
+          {"S", 4, 1, 0, 5, 0, 0, 3}}},
+        // R takes the lead on a later waypoint, S on a later point of it, T ties S on everything but
+        // is farther from its point.
+        {"S",
+         {{"P", 1, 1, 0, 8, 1, 0, 1},
+          {"R", 2, 1, 0, 8, 2, 0, 1},
+          {"S", 3, 1, 0, 8, 2, 1, 2},
+          {"T", 4, 1, 0, 8, 2, 1, 4}}},
+        // The lead moves twice by ties on the distance to the point.
+        {"R",
+         {{"P", 1, 1, 0, 8, 2, 1, 3},
+          {"Q", 2, 1, 0, 8, 2, 1, 2},
+          {"R", 3, 1, 0, 8, 2, 1, 1},
+          {"S", 4, 1, 0, 8, 2, 1, 1.5f}}},
+    };
+    shooter = Make("shooter", [&](TestUnit& t) {
+        t.turret = true;
+        t.tower = true;
+        t.statsList[0].attackRange = 10;
+        t.targetMode = _TargetMode::NearestToDestination;
+    });
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.want);
+        shooter->candidates.clear();
+        for (const auto& c : row.cands) {
+            auto* u = Make(c.name,
+                           [&](TestUnit& t) {
+                               t.creep = true;
+                               t.pathDist = c.pathDist;
+                               t.wpIdx = c.wp;
+                               t.subWpIdx = c.sub;
+                               t.distToTarget = c.distToTarget;
+                           },
+                           {c.x, 0, 0});
+            u->hp = c.hp;
+            shooter->candidates.emplace_back(u);
+        }
+        shooter->attackTarget = nullptr;
+        shooter->ScanForTarget();
+        EXPECT_EQ(Chosen(), row.want);
+    }
+}
+
 TEST_F(TargetScan, RandomModeReachesEveryCandidate) {
     Arrange(false);
     shooter->targetMode = _TargetMode::Random;
