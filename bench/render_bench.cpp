@@ -79,6 +79,37 @@ BENCHMARK(BM_RenderFrame_SoftwareDemo500)
     ->Name("BM_RenderFrame/SoftwareDemo500")
     ->Unit(benchmark::kMillisecond);
 
+// The share of the frame spent in the software rasteriser: the same frame painted once, submitted again.
+void BM_SubmitFrame_SoftwareDemo500(benchmark::State& state) {
+    engine::EngineOptions eo;
+    eo.dataDir = DataDir();
+    engine::Engine eng(eo);
+    if (!eng.LoadScene("demo")) {
+        state.SkipWithError("demo scene missing");
+        return;
+    }
+    AddBattle(eng.world(), 500, 50);
+    engine::BackendOptions bo;
+    bo.dataDir = eo.dataDir;
+    std::string why;
+    auto target = engine::SdlBackend::OpenOffscreen(bo, &why);
+    if (!target) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    eng.Frame();
+    target->Render(eng.world());
+    const engine::DrawList& list = target->lastFrame();
+    for (auto _ : state) {
+        target->Submit(list);
+    }
+    state.counters["triangles"] = double(list.triangleCount());
+    state.counters["rects"] = double(list.rects().size());
+}
+BENCHMARK(BM_SubmitFrame_SoftwareDemo500)
+    ->Name("BM_SubmitFrame/SoftwareDemo500")
+    ->Unit(benchmark::kMillisecond);
+
 // The share of the frame spent before the rasteriser: widget layout, projection, shading and sorting.
 void BM_PaintFrame_Demo500(benchmark::State& state) {
     engine::EngineOptions eo;

@@ -55,6 +55,10 @@ public:
         height_ = height;
     }
     int width() const { return width_; }
+    // Set when the list's first drawing fills the whole screen opaquely, so clearing the target first would
+    // only be overwritten.
+    void SetCoversScreen(bool covers) { coversScreen_ = covers; }
+    bool coversScreen() const { return coversScreen_; }
     int height() const { return height_; }
 
     int AddVertex(float x, float y, Color c, float u = 0, float v = 0);
@@ -63,14 +67,16 @@ public:
     void SetTexture(int texture) { texture_ = texture; }
     int TextureId(const std::string& name);
     const std::vector<std::string>& textureNames() const { return textureNames_; }
-    // A convex polygon of one colour: a fan of triangles from its first point, or, when it is large, one
-    // filled rectangle per pixel row (rasterisers fill rectangles far faster than big triangles).
+    // A convex polygon of one colour: triangles with small bounding boxes, or, when it is large and the
+    // software rasteriser fills it faster so (always for translucent ones), filled rectangles per pixel row,
+    // equal neighbouring rows joined.
     void AddConvex(const Vec2* points, int count, Color c);
     // The same with a texture coordinate per corner, sampling the current texture.
     void AddConvexUV(const Vec2* points, const Vec2* uvs, int count, Color c);
-    // Small boxes become two triangles of the current batch; large ones a filled rectangle.
+    // A box: a filled rectangle, except small translucent boxes, which become two triangles of the batch.
     void AddRect(float x, float y, float w, float h, Color c);
-    // A filled rectangle; joins the previous rectangle run when the colour is the same.
+    // A filled rectangle; joins the previous rectangle run when the colour is the same. Opaque ones wider
+    // than a narrow column are cut into columns on whole pixels where that fills faster.
     void AddFillRect(float x, float y, float w, float h, Color c);
     // A segment of `width` pixels with its own colour at each end.
     void AddSegment(Vec2 a, Vec2 b, float widthA, float widthB, Color ca, Color cb);
@@ -84,11 +90,17 @@ public:
     const std::vector<DrawText>& texts() const { return texts_; }
     const std::vector<DrawRect>& rects() const { return rects_; }
     size_t triangleCount() const { return indices_.size() / 3; }
-    // Polygons at least this many pixels high and this large are drawn as rows.
+    // Polygons at least this many pixels high and this large may be drawn as rows.
     static constexpr float kRowFillMinHeight = 24, kRowFillMinArea = 1500;
 
 private:
-    void AddPolygonTriangles(int first, int count);
+    // Triangles over the polygon's vertices, which start at `first`.
+    void AddPolygonTriangles(const Vec2* points, int first, int count);
+    // The pixel rows of a convex polygon inside the clip (or the screen) into spans_, runs of equal rows
+    // joined into one rectangle.
+    void RowSpans(const Vec2* points, int count, float minY, float maxY);
+    std::vector<DrawRect> spans_;
+    std::vector<int> triangles_;
     std::vector<DrawVertex> vertices_;
     std::vector<int> indices_;
     std::vector<DrawCommand> commands_;
@@ -98,6 +110,7 @@ private:
     int texture_ = -1;
     int width_ = 0, height_ = 0;
     bool clipOn_ = false;
+    bool coversScreen_ = false;
     engine::Rect clip_{0, 0, 0, 0};
 };
 

@@ -80,24 +80,32 @@ WorldPainter::View WorldPainter::MakeView(const Camera& cam, int screenHeight) {
 
 bool WorldPainter::AddClippedPolygon(std::vector<Vec3>& poly, Color c, DrawList& out) {
     // Sutherland-Hodgman against the near plane; every other edge of the view is the clip rectangle's job.
-    clipped_.clear();
-    size_t n = poly.size();
-    for (size_t i = 0; i < n; ++i) {
-        Vec3 a = poly[i], b = poly[(i + 1) % n];
-        bool ain = a.z >= view_.nearZ, bin = b.z >= view_.nearZ;
-        if (ain) {
-            clipped_.push_back(a);
-        }
-        if (ain != bin) {
-            float t = (view_.nearZ - a.z) / (b.z - a.z);
-            clipped_.push_back(Lerp(a, b, t));
-        }
+    bool allInFront = true;
+    for (const Vec3& p : poly) {
+        allInFront = allInFront && p.z >= view_.nearZ;
     }
-    if (clipped_.size() < 3) {
+    const std::vector<Vec3>* kept = &poly;
+    if (!allInFront) {
+        clipped_.clear();
+        size_t n = poly.size();
+        for (size_t i = 0; i < n; ++i) {
+            Vec3 a = poly[i], b = poly[(i + 1) % n];
+            bool ain = a.z >= view_.nearZ, bin = b.z >= view_.nearZ;
+            if (ain) {
+                clipped_.push_back(a);
+            }
+            if (ain != bin) {
+                float t = (view_.nearZ - a.z) / (b.z - a.z);
+                clipped_.push_back(Lerp(a, b, t));
+            }
+        }
+        kept = &clipped_;
+    }
+    if (kept->size() < 3) {
         return false;
     }
     screenPts_.clear();
-    for (Vec3 p : clipped_) {
+    for (Vec3 p : *kept) {
         screenPts_.push_back(view_.ToScreen(p));
     }
     // Faces seen almost edge-on cover no pixel centre, yet cost the rasteriser their whole bounding box.
@@ -155,15 +163,17 @@ void WorldPainter::PaintPart(const PartRef& p, DrawList& out) {
     }
     // The recipes are convex: the faces turned towards the eye never cover one another, so they need no
     // order among themselves. Only the ordering between parts (done by the caller) matters.
+    // Facing is decided on the unnormalised normal in view space; only drawn faces pay for a square root.
+    Mat3 viewNormalM = toView * normalM;
     for (const MeshFace& face : m.faces) {
-        Vec3 n = (normalM * face.normal).Normalized();
         const Vec3& first = viewPts_[size_t(m.indices[size_t(face.first)])];
-        bool facing = Dot(toView * n, first) < 0;
+        bool facing = Dot(viewNormalM * face.normal, first) < 0;
+        if (!facing && !m.twoSided) {
+            ++stats_.facesCulled;
+            continue;
+        }
+        Vec3 n = (normalM * face.normal).Normalized();
         if (!facing) {
-            if (!m.twoSided) {
-                ++stats_.facesCulled;
-                continue;
-            }
             n = -n;
         }
         worldPts_.clear();
@@ -345,8 +355,12 @@ void WorldPainter::Paint(World& world, const Camera& cam, DrawList& out) {
             Vec2 c = view_.ToScreen(v);
             float w = b->width * view_.focal / v.z, h = std::max(2.0f, b->height * view_.focal / v.z);
             float x = c.x - w * 0.5f, y = c.y - h * 0.5f;
-            out.AddRect(x, y, w, h, b->backColor);
-            out.AddRect(x, y, w * std::clamp(b->value, 0.0f, 1.0f), h, b->fillColor);
+            // The back shows only right of the fill: painting it under the fill would double the pixels.
+            float fill = w * std::clamp(b->value, 0.0f, 1.0f);
+            bool opaqueFill = ToByte(b->fillColor.a) == 255;
+            float backFrom = opaqueFill ? std::round(x + fill) : x;
+            out.AddRect(backFrom, y, x + w - backFrom, h, b->backColor);
+            out.AddRect(x, y, opaqueFill ? backFrom - x : fill, h, b->fillColor);
             break;
         }
         case kText: {
@@ -385,6 +399,13 @@ void PaintFrame(World& world, const std::vector<UIDrawItem>& ui, int width, int 
     }
     std::stable_sort(cams.begin(), cams.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (!cams.empty()) {
+        // The first camera starts by filling its viewport with its background colour.
+        WorldPainter::View v = WorldPainter::MakeView(*cams.front(), height);
+        out.SetCoversScreen(ToByte(cams.front()->backgroundColor.a) == 255 && v.viewport.x <= 0 &&
+                            v.viewport.y <= 0 && v.viewport.x + v.viewport.width >= float(width) &&
+                            v.viewport.y + v.viewport.height >= float(height));
+    }
     // Whatever no camera covers stays black: the backend clears the target before drawing the list.
     std::unordered_set<std::string> painted;
     for (Camera* c : cams) {

@@ -456,8 +456,10 @@ void SdlBackend::Submit(const DrawList& list) {
     Impl& m = *impl_;
     SDL_Renderer* r = m.renderer;
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    if (!list.coversScreen()) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
     auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
     int nverts = int(list.vertices().size());
     const int* indices = list.indices().data();

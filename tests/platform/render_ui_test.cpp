@@ -16,7 +16,7 @@ float TriangleArea(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c
 
 // Area painted by a list (triangles and rectangles), and its horizontal extent.
 struct Coverage {
-    float area = 0, minX = 1e9f, maxX = -1e9f;
+    float area = 0, minX = 1e9f, maxX = -1e9f, minY = 1e9f;
 };
 Coverage Cover(const DrawList& l) {
     Coverage c;
@@ -28,12 +28,14 @@ Coverage Cover(const DrawList& l) {
         for (const DrawVertex* p : {&a, &b, &d}) {
             c.minX = std::min(c.minX, p->x);
             c.maxX = std::max(c.maxX, p->x);
+            c.minY = std::min(c.minY, p->y);
         }
     }
     for (const DrawRect& r : l.rects()) {
         c.area += r.w * r.h;
         c.minX = std::min(c.minX, r.x);
         c.maxX = std::max(c.maxX, r.x + r.w);
+        c.minY = std::min(c.minY, r.y);
     }
     return c;
 }
@@ -60,11 +62,9 @@ TEST(WidgetPainting, RectanglesTurnOverToTopLeftPixels) {
     DrawList l = Paint({it});
     Coverage c = Cover(l);
     EXPECT_FLOAT_EQ(c.area, 1200);
-    float top = 1e9f;
-    for (const DrawVertex& v : l.vertices()) {
-        top = std::min(top, v.y);
-    }
-    EXPECT_FLOAT_EQ(top, kH - 60.0f);
+    EXPECT_FLOAT_EQ(c.minX, 10);
+    EXPECT_FLOAT_EQ(c.maxX, 40);
+    EXPECT_FLOAT_EQ(c.minY, kH - 60.0f);
 }
 
 TEST(WidgetPainting, HorizontalFillKeepsItsShareFromTheOrigin) {
@@ -188,12 +188,21 @@ TEST(DrawListBatching, LargePolygonsBecomeRowsInsideTheClip) {
     const Vec2 tri[3] = {{-100, -50}, {300, 50}, {-100, 150}};
     l.AddConvex(tri, 3, {1, 0, 0, 1});
     EXPECT_EQ(l.triangleCount(), 0u);
-    ASSERT_EQ(l.rects().size(), 50u);
+    float rowWidth[100] = {};
     for (const DrawRect& r : l.rects()) {
         EXPECT_GE(r.y, 20);
-        EXPECT_LT(r.y, 70);
+        EXPECT_LE(r.y + r.h, 70);
         EXPECT_GE(r.x, 0);
         EXPECT_LE(r.x + r.w, 200);
+        for (int y = int(r.y); y < int(r.y + r.h); ++y) {
+            rowWidth[y] += r.w;
+        }
+    }
+    // Every row of the clip is painted from the clip's left edge to where the slanted sides cross it.
+    for (int y = 20; y < 70; ++y) {
+        float yc = float(y) + 0.5f;
+        float right = yc < 50 ? -100 + (yc + 50) * 4 : 300 - (yc - 50) * 4;
+        EXPECT_FLOAT_EQ(rowWidth[y], std::min(200.0f, std::round(right))) << "row " << y;
     }
     // A small polygon stays triangles, and opaque and translucent runs are separate commands.
     DrawList s;

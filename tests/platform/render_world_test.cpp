@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/camera.h"
 #include "platform/render_components.h"
@@ -63,17 +64,6 @@ protected:
         m->color = c;
         m->unlit = true;
         return m;
-    }
-    // Index of the first triangle whose first corner has this colour, in drawing order; -1 when none.
-    int FirstTriangleOf(uint8_t r, uint8_t g, uint8_t b) const {
-        const auto& idx = list.indices();
-        for (size_t i = 0; i < idx.size(); i += 3) {
-            const DrawVertex& v = list.vertices()[size_t(idx[i])];
-            if (v.r == r && v.g == g && v.b == b) {
-                return int(i / 3);
-            }
-        }
-        return -1;
     }
     World world;
     GameObject* camObj = nullptr;
@@ -156,13 +146,22 @@ TEST_F(WorldPaint, GroundThroughTheNearPlaneIsCutThere) {
     EXPECT_EQ(painter.stats().facesDrawn, 1);
     ASSERT_FALSE(list.rects().empty());
     float covered = 0;
-    for (size_t i = 1; i < list.rects().size(); ++i) { // rect 0 is the viewport's background
-        const DrawRect& r = list.rects()[i];
-        EXPECT_GE(r.y, kH / 2 - 1);
-        EXPECT_LE(r.y + r.h, kH);
-        EXPECT_GE(r.x, 0);
-        EXPECT_LE(r.x + r.w, kW);
-        covered += r.w * r.h;
+    bool background = true; // the first run of rectangles is the viewport's background
+    for (const DrawCommand& c : list.commands()) {
+        if (c.kind != DrawCommand::Kind::Rects) {
+            continue;
+        }
+        if (std::exchange(background, false)) {
+            continue;
+        }
+        for (int k = 0; k < c.rectCount; ++k) {
+            const DrawRect& r = list.rects()[size_t(c.firstRect + k)];
+            EXPECT_GE(r.y, kH / 2 - 1);
+            EXPECT_LE(r.y + r.h, kH);
+            EXPECT_GE(r.x, 0);
+            EXPECT_LE(r.x + r.w, kW);
+            covered += r.w * r.h;
+        }
     }
     EXPECT_GT(covered, kW * kH * 0.3f);
 }
@@ -237,23 +236,69 @@ TEST_F(WorldPaint, BarsAndTextsFloatAtTheirProjectedPoint) {
     text->text = "+25";
     text->offset = {0, 1, 0};
     painter.Paint(world, *cam, list);
-    int back = FirstTriangleOf(0, 0, 0), fill = FirstTriangleOf(0, 255, 0);
-    ASSERT_GE(back, 0);
-    ASSERT_GE(fill, 0);
-    auto width = [&](int tri) {
-        const DrawVertex& a = list.vertices()[size_t(list.indices()[size_t(tri) * 3])];
-        const DrawVertex& b = list.vertices()[size_t(list.indices()[size_t(tri) * 3 + 1])];
-        return std::fabs(b.x - a.x);
+    // The horizontal extent of everything painted in one colour, triangles or rectangles.
+    struct Extent {
+        float minX = 1e9f, maxX = -1e9f;
     };
-    EXPECT_NEAR(width(fill), width(back) * 0.25f, 0.01f);
-    const DrawVertex& corner = list.vertices()[size_t(list.indices()[size_t(back) * 3])];
-    EXPECT_NEAR(corner.x + width(back) / 2, kW / 2.0f, 0.01f);
+    auto extentOf = [&](uint8_t r, uint8_t g, uint8_t b) {
+        Extent e;
+        for (const DrawCommand& c : list.commands()) {
+            if (c.kind == DrawCommand::Kind::Rects && c.r == r && c.g == g && c.b == b) {
+                for (int k = 0; k < c.rectCount; ++k) {
+                    const DrawRect& rc = list.rects()[size_t(c.firstRect + k)];
+                    e.minX = std::min(e.minX, rc.x);
+                    e.maxX = std::max(e.maxX, rc.x + rc.w);
+                }
+            } else if (c.kind == DrawCommand::Kind::Triangles) {
+                for (int k = 0; k < c.indexCount; ++k) {
+                    const DrawVertex& v = list.vertices()[size_t(list.indices()[size_t(c.firstIndex + k)])];
+                    if (v.r == r && v.g == g && v.b == b) {
+                        e.minX = std::min(e.minX, v.x);
+                        e.maxX = std::max(e.maxX, v.x);
+                    }
+                }
+            }
+        }
+        return e;
+    };
+    Extent back = extentOf(0, 0, 0), fill = extentOf(0, 255, 0);
+    ASSERT_LT(back.minX, back.maxX);
+    ASSERT_LT(fill.minX, fill.maxX);
+    // The fill holds the bar's share from the left and the back the rest, edge to edge on whole pixels.
+    float whole = back.maxX - fill.minX;
+    WorldPainter::View view = WorldPainter::MakeView(*cam, kH);
+    EXPECT_NEAR(whole, bar->width * view.focal / 10, 1.0f);
+    EXPECT_NEAR(fill.maxX - fill.minX, whole * 0.25f, 1.0f);
+    EXPECT_FLOAT_EQ(back.minX, fill.maxX);
+    EXPECT_NEAR((fill.minX + back.maxX) / 2, kW / 2.0f, 1.0f);
     ASSERT_EQ(list.texts().size(), 1u);
     WorldPainter::View v = WorldPainter::MakeView(*cam, kH);
     Vec2 at = v.ToScreen(v.ToView({0, 1, 10}));
     EXPECT_NEAR(list.texts()[0].x, at.x, 1e-3f);
     EXPECT_NEAR(list.texts()[0].y, at.y, 1e-3f);
     EXPECT_FLOAT_EQ(list.texts()[0].anchorX, 0.5f);
+}
+
+TEST_F(WorldPaint, OnlyAnOpaqueFullScreenFirstViewportSparesTheClear) {
+    struct Case {
+        const char* name;
+        Rect viewport;
+        float backgroundAlpha;
+        bool covers;
+    };
+    const Case cases[] = {{"whole screen", {0, 0, 1, 1}, 1, true},
+                          {"left half", {0, 0, 0.5f, 1}, 1, false},
+                          {"translucent background", {0, 0, 1, 1}, 0.5f, false}};
+    std::vector<UIDrawItem> noWidgets;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cam->rect = c.viewport;
+        cam->backgroundColor.a = c.backgroundAlpha;
+        PaintFrame(world, noWidgets, kW, kH, painter, list);
+        EXPECT_EQ(list.coversScreen(), c.covers);
+    }
+    list.Clear();
+    EXPECT_FALSE(list.coversScreen());
 }
 
 TEST(MeshDetails, SidesDifferByTheShapeOnTop) {
