@@ -1,0 +1,196 @@
+#include "map/build_platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/zorv.h"
+#include "map/astar.h"
+#include "map/path.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace ZORV {
+
+using engine::Vec3;
+
+void BuildPlatform::VisitFields(engine::FieldVisitor& v) {
+    v.Field("unavailablePrefabIDList", unavailablePrefabIDList);
+    v.Field("GizmoShowNodes", GizmoShowNodes);
+}
+
+void BuildPlatform::Awake() {
+    gameObject().SetLayer(ZORV::GetLayerPlatform());
+    thisT = &transform();
+}
+
+void BuildPlatform::Start() {
+    if (!formatted && formatRequest) {
+        formatRequest(*this);
+    }
+}
+
+void BuildPlatform::Format(float grid, bool autoAdjustTextureToGrid) {
+    if (formatted) {
+        return;
+    }
+    if (!(grid > 0)) {
+        engine::LogWarning("BuildPlatform ", name(), ": grid size must be above 0, got ", grid);
+        return;
+    }
+    formatted = true;
+    engine::Transform& t = transform();
+    const float yaw = t.rotation().EulerAngles().y;
+    t.SetRotation(engine::Quat::Euler(90.0f, yaw, 0.0f));
+
+    const Vec3 world = t.lossyScale();
+    const int nx = std::max(1, engine::RoundToInt(double(world.x) / double(grid)));
+    const int ny = std::max(1, engine::RoundToInt(double(world.y) / double(grid)));
+    t.SetLocalScale(Vec3{float(nx) * grid, float(ny) * grid, 1.0f});
+    size = engine::Vec2{float(nx), float(ny)};
+    if (autoAdjustTextureToGrid) {
+        textureOffset = engine::Vec2{0.5f, 0.5f};
+        textureScale = engine::Vec2{world.x / grid, world.y / grid};
+    }
+    GenerateGraph(grid);
+}
+
+void BuildPlatform::GenerateGraph(float grid) {
+    if (!(grid > 0)) {
+        engine::LogWarning("BuildPlatform ", name(), ": grid size must be above 0, got ", grid);
+        return;
+    }
+    gridSize = grid;
+    nodeGraph = AStar::GenerateNode(*this, grid, 0);
+}
+
+void BuildPlatform::SingleNodePlatform() {
+    nodeGraph.assign(1, NodeTD{});
+    nodeGraph[0].ID = 0;
+    nodeGraph[0].pos = GetPos();
+    nodeGraph[0].walkable = true;
+    nodeGraph[0].SetNeighbourArrays(true);
+}
+
+Vec3 BuildPlatform::GetPos() const {
+    return transform().position();
+}
+engine::Quat BuildPlatform::GetRot() const {
+    return transform().rotation();
+}
+
+Vec3 BuildPlatform::GetTilePos(Vec3 hitPos, float grid) const {
+    if (!(grid > 0)) {
+        return hitPos;
+    }
+    const float yaw = GetRot().EulerAngles().y;
+    const Vec3 p = engine::Quat::AngleAxis(-yaw, Vec3::Up()) * (hitPos - GetPos());
+    const float ox = (int(size.x) % 2 == 0) ? grid * 0.5f : 0.0f;
+    const float oz = (int(size.y) % 2 == 0) ? grid * 0.5f : 0.0f;
+    const float x = engine::RoundHalfEven((p.x + ox) / grid) * grid - ox;
+    const float z = engine::RoundHalfEven((p.z + oz) / grid) * grid - oz;
+    return GetPos() + transform().TransformDirection(Vec3{x, z, 0});
+}
+
+NodeTD* BuildPlatform::GetNode(int idx) {
+    return idx >= 0 && idx < int(nodeGraph.size()) ? &nodeGraph[size_t(idx)] : nullptr;
+}
+
+NodeTD* BuildPlatform::GetNearestNode(Vec3 p, int searchMode) {
+    return AStar::GetNearestNode(p, nodeGraph, searchMode);
+}
+
+bool NodeTD::SetTower(engine::ObjectRef tower, bool isMine) {
+    if (occupied) {
+        // Overwriting would let a later sale of the old tower free the cell under the new one.
+        engine::LogWarning("Node has been occupied!");
+        return false;
+    }
+    occupiedTower = tower;
+    occupiedByMine = isMine;
+    occupied = true;
+    return true;
+}
+
+void NodeTD::ClearTower() {
+    occupiedTower = nullptr;
+    occupiedByMine = false;
+    occupied = false;
+}
+
+bool BuildPlatform::BuildTower(int nodeIdx, engine::ObjectRef tower, bool isMine) {
+    NodeTD* n = GetNode(nodeIdx);
+    if (!n || !n->SetTower(tower, isMine)) {
+        return false;
+    }
+    UpdatePath(tower);
+    return true;
+}
+
+void BuildPlatform::RemoveTower(int nodeIdx) {
+    NodeTD* n = GetNode(nodeIdx);
+    if (!n) {
+        return;
+    }
+    n->ClearTower();
+    UpdatePath(nullptr);
+}
+
+void BuildPlatform::UpdatePath(engine::ObjectRef tower) {
+    if (walkable) {
+        StartRoutine(RerouteNextFrame(tower));
+    }
+}
+
+engine::Routine BuildPlatform::RerouteNextFrame(engine::ObjectRef tower) {
+    co_await engine::NextFrame();
+    for (size_t i = 0; i < pathList.size(); ++i) {
+        if (Path* p = pathList[i].get()) {
+            p->UpdatePlatformPath(this, tower);
+        }
+    }
+    Path::UpdateDistToEndOnAllPath();
+}
+
+bool BuildPlatform::CheckForNode(int nodeIdx) {
+    if (!walkable) {
+        return true;
+    }
+    std::vector<Path*> ignore;
+    for (auto& r : pathList) {
+        if (Path* p = r.get(); p && !p->CheckForNode(this, nodeIdx)) {
+            ignore.push_back(p);
+        }
+    }
+    for (Path* p : ignore) {
+        if (!p->CheckForNodeAltPath(this, nodeIdx, ignore)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<Vec3> BuildPlatform::searchPath(int entryID, int exitID, int blockIdx, bool smooth) {
+    std::vector<Vec3> out;
+    searchPath(entryID, exitID, blockIdx, smooth, out);
+    return out;
+}
+
+bool BuildPlatform::searchPath(int entryID, int exitID, int blockIdx, bool smooth, std::vector<Vec3>& out) {
+    return AStar::Search(entryID, exitID, nodeGraph, blockIdx, smooth, gridSize, out);
+}
+
+void BuildPlatform::AddPath(Path* p) {
+    pathList.push_back(engine::Ref<Path>(p));
+}
+
+bool BuildPlatform::is_occuped() const {
+    const std::string& n = name();
+    return !n.empty() && n.back() == 'B';
+}
+
+bool BuildPlatform::is_top_level() const {
+    const std::string& n = name();
+    return n.empty() || n.back() != '_';
+}
+
+} // namespace ZORV

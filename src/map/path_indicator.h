@@ -1,0 +1,45 @@
+#pragma once
+// Draws one path's whole route, continued through its following paths to the end, as a line whose texture
+// scrolls along it; redrawn at level start and after every tower placement or removal.
+#include "core/event.h"
+#include "platform/component.h"
+#include "platform/singleton.h"
+
+namespace engine {
+class LineRenderer;
+}
+
+namespace ZORV {
+
+class Path;
+class UnitTower;
+
+class PathIndicator : public engine::Component {
+    ZORV_COMPONENT(PathIndicator)
+public:
+    engine::Ref<Path> path;
+    engine::Ref<engine::LineRenderer> rend; // own line renderer when not set
+    float scrollSpeed = 0.5f;               // texture widths per second
+    engine::Ref<Path> nextPath;             // the path being appended while the route is built
+    engine::Vec2 textureOffset;             // of the line's texture: (-game time x scrollSpeed, 0)
+
+    static inline engine::Singleton<PathIndicator> instance; // the last one created
+
+    void VisitFields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override { instance.Release(this); }
+
+    // The tower is not looked at: any change may move the route.
+    void UpdatePath(UnitTower* tower);
+    static void update_path();
+
+private:
+    engine::Routine Redraw();
+    Subscription<UnitTower*> onNewTower_;
+};
+
+} // namespace ZORV
