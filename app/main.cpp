@@ -12,6 +12,7 @@
 #include "core/system_language.h"
 #include "demo_components.h"
 #include "economy/register.h"
+#include "map/register.h"
 #include "options.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -19,6 +20,7 @@
 #include "platform/sdl_backend.h"
 #include "presentation/register.h"
 #include "units/register.h"
+#include "waves/spawn_manager.h"
 
 namespace fs = std::filesystem;
 
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
     ZORV::RegisterCoreComponents(eng.registry());
     ZORV::RegisterUnitComponents(eng.registry());
     ZORV::RegisterEconomyComponents(eng.registry());
+    ZORV::RegisterMapComponents(eng.registry());
+    ZORV::RegisterWaveComponents(eng.registry());
     ZORV::ApplyGameLanguage(opt.lang);
     if (std::string missing = ZORV::CheckRequiredCatalogues(); !missing.empty()) {
         std::fprintf(stderr, "zorv: %s\n", missing.c_str());

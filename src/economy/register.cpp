@@ -3,10 +3,17 @@
 #include <cmath>
 
 #include "core/game_control.h"
+#include "economy/economy_hooks.h"
 #include "economy/enemy_panel.h"
+#include "economy/range_indicator.h"
 #include "economy/rsc_manager.h"
+#include "economy/select_control.h"
+#include "economy/tower_manager.h"
+#include "map/build_platform.h"
 #include "platform/scene.h"
 #include "units/battle_hooks.h"
+#include "units/unit_registry.h"
+#include "units/unit_tower.h"
 
 namespace ZORV {
 
@@ -70,16 +77,50 @@ void InstallBattleHooks() {
     BattleHooks::enemyLostLife = [](int n) { enemy_panel::substract_life(n); };
 }
 
+// The tower manager: the game control's start-up duty, the platforms' grid, the towers' registration and
+// removal, type-change rebuilds, and the money logic's list of active towers.
+void InstallPlacementHooks() {
+    GameControl::hooks.initTowerManager = [] { TowerManager::Init(); };
+    BuildPlatform::formatRequest = [](BuildPlatform& p) {
+        TowerManager* m = TowerManager::instance.get();
+        p.Format(TowerManager::GetGridSize(), m ? m->autoAdjustTextureToGrid : true);
+    };
+    BattleHooks::gridSize = [] { return TowerManager::GetGridSize(); };
+    BattleHooks::preBuildTower = [](UnitTower* t) { TowerManager::PreBuildTower(t); };
+    BattleHooks::removeTower = [](UnitTower* t) { TowerManager::RemoveTowerAndFreeNode(t); };
+    BattleHooks::buildTower = [](UnitTower* proto, UnitTower* replaced, bool useRsc) -> UnitTower* {
+        engine::GameObject* po = replaced ? replaced->buildPlatform.get() : nullptr;
+        BuildPlatform* p = po ? po->GetComponent<BuildPlatform>() : nullptr;
+        return TowerManager::BuildTower(proto, p, replaced ? replaced->nodeID : -1, useRsc).tower;
+    };
+    EconomyHooks::active_towers = [](std::vector<UnitTower*>& out) {
+        if (TowerManager::instance) {
+            out = TowerManager::GetActiveTowerList();
+            return;
+        }
+        // No manager: the scene's active towers, as the hook's empty answer gives.
+        for (Unit* u : UnitRegistry::Towers()) {
+            if (UnitTower* t = u ? u->GetTower() : nullptr) {
+                out.push_back(t);
+            }
+        }
+    };
+}
+
 } // namespace
 
 void InstallEconomyHooks() {
     InstallGameControlHooks();
     InstallBattleHooks();
+    InstallPlacementHooks();
 }
 
 void RegisterEconomyComponents(engine::ComponentRegistry& r) {
     r.Register<RscManager>();
     r.Register<enemy_panel>();
+    r.Register<TowerManager>();
+    r.Register<SelectControl>();
+    r.Register<RangeIndicator>();
     InstallEconomyHooks();
 }
 
