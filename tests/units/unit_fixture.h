@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "presentation/object_pool.h"
+#include "support/warnings.h"
 #include "units/battle_hooks.h"
 #include "units/damage_table.h"
 #include "units/effect_catalogue.h"
@@ -50,27 +51,7 @@ protected:
     }
 };
 
-struct Warnings {
-    std::vector<std::string> lines;
-    Warnings() {
-        engine::SetLogSink(
-            [](engine::LogLevel l, std::string_view t, void* u) {
-                if (l >= engine::LogLevel::Warning) {
-                    static_cast<Warnings*>(u)->lines.emplace_back(t);
-                }
-            },
-            this);
-    }
-    ~Warnings() { engine::SetLogSink(nullptr, nullptr); }
-    bool Has(const std::string& a, const std::string& b = "") const {
-        for (auto& l : lines) {
-            if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
+using zorv_test::Warnings;
 
 inline ZORV::ArmorType Armor(const char* name, std::vector<float> mods) {
     ZORV::ArmorType a;

@@ -13,6 +13,7 @@
 #include "map/path.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "support/warnings.h"
 #include "units/battle_hooks.h"
 #include "units/unit_creep.h"
 #include "units/unit_tower.h"
@@ -21,26 +22,7 @@
 
 namespace waves_test {
 
-struct Warnings {
-    std::vector<std::string> lines;
-    Warnings() {
-        engine::SetLogSink(
-            [](engine::LogLevel l, std::string_view t, void* u) {
-                if (l >= engine::LogLevel::Warning) {
-                    static_cast<Warnings*>(u)->lines.emplace_back(t);
-                }
-            },
-            this);
-    }
-    ~Warnings() { engine::SetLogSink(nullptr, nullptr); }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (auto& l : lines) {
-            n += l.find(text) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-};
+using zorv_test::Warnings;
 
 inline void ResetAll() {
     ZORV::GameControl::ResetStatics();
