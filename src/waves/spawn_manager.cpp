@@ -15,6 +15,7 @@
 #include "presentation/object_pool.h"
 #include "units/battle_hooks.h"
 #include "units/unit_creep.h"
+#include "waves/path_route.h"
 #include "waves/wave_hooks.h"
 
 namespace ZORV {
@@ -510,6 +511,7 @@ void InstallWaveHooks() {
     BattleHooks::subUnitSpawned = [](UnitCreep* c) { SpawnManager::SubUnitSpawned(c); };
     BattleHooks::clearCleanWaveFlag = [](int waveIdx) { SpawnManager::ClearCleanWaveFlag(waveIdx); };
     GameControl::hooks.initSpawnManager = [] { SpawnManager::Init(); };
+    InstallPathRoutes();
 }
 
 void RegisterWaveComponents(engine::ComponentRegistry& r) {
