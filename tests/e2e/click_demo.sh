@@ -24,6 +24,12 @@ for _ in $(seq 100); do
     [ -s "$tmp/display" ] && break
     sleep 0.05
 done
+if [ ! -s "$tmp/display" ]; then
+    # The machine cannot run a virtual X server at all; that says nothing about the game.
+    echo "SKIP: Xvfb did not start:"
+    cat "$tmp/xvfb.log"
+    exit 77
+fi
 export DISPLAY=":$(cat "$tmp/display")"
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$(dirname "$out")"
