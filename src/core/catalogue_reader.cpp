@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/json_fields.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 
 namespace ZORV {
 
@@ -45,19 +46,6 @@ private:
     bool reportUnknown_;
     int problems_ = 0;
 };
-
-bool ValidAssetName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) {
-        return false;
-    }
-    for (char c : name) {
-        bool ok = std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/' || c == ' ';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
-}
 
 } // namespace
 
@@ -95,7 +83,7 @@ CatalogueRead ReadCatalogueText(const std::string& text, const std::string& sour
 
 CatalogueRead ReadCatalogueAsset(const std::string& asset, const RecordVisit& visit, bool reportUnknown) {
     CatalogueRead r;
-    if (!ValidAssetName(asset)) {
+    if (!engine::IsValidAssetName(asset)) {
         r.error = "invalid asset name";
         return r;
     }

@@ -296,8 +296,7 @@ static bool ReadFile(const std::filesystem::path& p, std::string& out) {
     return true;
 }
 
-static bool ValidAssetName(const std::string& name) {
-    // Names come from data and the command line; keep them inside the data folder.
+bool IsValidAssetName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
         return false;
     }
@@ -311,7 +310,7 @@ static bool ValidAssetName(const std::string& name) {
 }
 
 bool SceneLoader::LoadScene(const std::string& name) {
-    if (!ValidAssetName(name)) {
+    if (!IsValidAssetName(name)) {
         LogError("scene name \"", name, "\" is not a valid asset name");
         return false;
     }
@@ -346,7 +345,7 @@ GameObject* SceneLoader::Prefab(const std::string& name) {
             return g;
         }
     }
-    if (!ValidAssetName(name)) {
+    if (!IsValidAssetName(name)) {
         LogWarning("prefab name \"", name, "\" is not a valid asset name");
         return nullptr;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Scenes and prefabs as JSON files. A scene file lists root objects; each object has a name, optional
 // "active", "layer", "position", "rotation" (Euler degrees), "scale", "components" and "children", or
-// "prefab": NAME to place a copy of data/prefabs/NAME.json there. A component is {"type": NAME, field: value}.
-// A reference field holds the path of an object in the same file ("Map/Path_1"), "prefab:NAME" for a
+// "prefab": NAME to place a copy of data/prefabs/NAME.json there. A component is {"type": NAME, field:
+// value}. A reference field holds the path of an object in the same file ("Map/Path_1"), "prefab:NAME" for a
 // template, or null. Unknown types, unknown fields and values of the wrong type are reported with the file
 // and object name and skipped; loading never stops for them.
 #include <filesystem>
@@ -39,6 +39,10 @@ private:
 
 // Registers the engine's own components (colliders, cameras, ...).
 void RegisterEngineComponents(ComponentRegistry& r);
+
+// Asset names (scenes, prefabs, catalogues such as "DB/TowerDB") come from data and the command line:
+// letters, digits, '_', '-', ' ' and '/' between folders, never absolute or climbing out with "..".
+bool IsValidAssetName(const std::string& name);
 
 class SceneLoader {
 public:

@@ -154,9 +154,10 @@ TEST_F(SceneTest, BadDataIsReportedWithFileAndObjectAndSkipped) {
     EXPECT_FALSE(m->target);
     EXPECT_EQ(m->ids, (std::vector<int>{1, 0, 3}));
     EXPECT_EQ(a->layer(), 0);
-    for (const char* part : {"unknown component \"NoSuchThing\"", "Mover.speed: expected a number",
-                             "Mover.count", "Mover.levels: expected a list", "no object \"Nowhere\"",
-                             "typo: unknown field", "needs a \"type\"", "layer 40", "bad.json: object \"A\""}) {
+    for (const char* part :
+         {"unknown component \"NoSuchThing\"", "Mover.speed: expected a number", "Mover.count",
+          "Mover.levels: expected a list", "no object \"Nowhere\"", "typo: unknown field", "needs a \"type\"",
+          "layer 40", "bad.json: object \"A\""}) {
         SCOPED_TRACE(part);
         EXPECT_TRUE(cap.Has(part));
     }
@@ -169,6 +170,22 @@ TEST_F(SceneTest, NotASceneIsRefusedCleanly) {
     EXPECT_TRUE(eng.world().roots().empty());
     EXPECT_FALSE(eng.LoadScene("../../etc/passwd"));
     EXPECT_TRUE(cap.Has("not a valid asset name"));
+}
+
+TEST(AssetNames, StayInsideTheDataFolder) {
+    struct Case {
+        const char* name;
+        bool valid;
+    } cases[] = {
+        {"Level", true},        {"DB/TowerDB", true},  {"DB/DamageTableDB_Obsolete", true},
+        {"my scene-2", true},   {"", false},           {"/etc/passwd", false},
+        {"../secret", false},   {"DB/../../x", false}, {"a\\b", false},
+        {"name;rm -rf", false}, {"level\nx", false},   {"C:x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::IsValidAssetName(c.name), c.valid);
+    }
 }
 
 TEST_F(SceneTest, PrefabCopiesGetTheirOwnInnerReferences) {
