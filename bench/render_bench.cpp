@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -49,29 +51,46 @@ void AddBattle(engine::World& w, int units, int towers) {
     }
 }
 
+// The demo scene with the battle added, and an offscreen software target that has drawn one frame (glyphs
+// and fonts load on the first). `error` says why not when something is missing.
+struct DemoBattle {
+    DemoBattle() : eng(Options()) {
+        if (!eng.LoadScene("demo")) {
+            error = "demo scene missing";
+            return;
+        }
+        AddBattle(eng.world(), 500, 50);
+        eng.Frame();
+    }
+    bool OpenTarget() {
+        engine::BackendOptions bo;
+        bo.dataDir = DataDir();
+        target = engine::SdlBackend::OpenOffscreen(bo, &error);
+        if (target) {
+            target->Render(eng.world());
+        }
+        return target != nullptr;
+    }
+    static engine::EngineOptions Options() {
+        engine::EngineOptions eo;
+        eo.dataDir = DataDir();
+        return eo;
+    }
+    engine::Engine eng;
+    std::unique_ptr<engine::SdlBackend> target;
+    std::string error;
+};
+
 void BM_RenderFrame_SoftwareDemo500(benchmark::State& state) {
-    engine::EngineOptions eo;
-    eo.dataDir = DataDir();
-    engine::Engine eng(eo);
-    if (!eng.LoadScene("demo")) {
-        state.SkipWithError("demo scene missing");
+    DemoBattle demo;
+    if (!demo.error.empty() || !demo.OpenTarget()) {
+        state.SkipWithError(demo.error.c_str());
         return;
     }
-    AddBattle(eng.world(), 500, 50);
-    engine::BackendOptions bo;
-    bo.dataDir = eo.dataDir;
-    std::string why;
-    auto target = engine::SdlBackend::OpenOffscreen(bo, &why);
-    if (!target) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    eng.Frame();
-    target->Render(eng.world()); // glyphs and fonts load on the first frame
     for (auto _ : state) {
-        target->Render(eng.world());
+        demo.target->Render(demo.eng.world());
     }
-    const engine::DrawList& list = target->lastFrame();
+    const engine::DrawList& list = demo.target->lastFrame();
     state.counters["triangles"] = double(list.triangleCount());
     state.counters["texts"] = double(list.texts().size());
 }
@@ -81,27 +100,14 @@ BENCHMARK(BM_RenderFrame_SoftwareDemo500)
 
 // The share of the frame spent in the software rasteriser: the same frame painted once, submitted again.
 void BM_SubmitFrame_SoftwareDemo500(benchmark::State& state) {
-    engine::EngineOptions eo;
-    eo.dataDir = DataDir();
-    engine::Engine eng(eo);
-    if (!eng.LoadScene("demo")) {
-        state.SkipWithError("demo scene missing");
+    DemoBattle demo;
+    if (!demo.error.empty() || !demo.OpenTarget()) {
+        state.SkipWithError(demo.error.c_str());
         return;
     }
-    AddBattle(eng.world(), 500, 50);
-    engine::BackendOptions bo;
-    bo.dataDir = eo.dataDir;
-    std::string why;
-    auto target = engine::SdlBackend::OpenOffscreen(bo, &why);
-    if (!target) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    eng.Frame();
-    target->Render(eng.world());
-    const engine::DrawList& list = target->lastFrame();
+    const engine::DrawList& list = demo.target->lastFrame();
     for (auto _ : state) {
-        target->Submit(list);
+        demo.target->Submit(list);
     }
     state.counters["triangles"] = double(list.triangleCount());
     state.counters["rects"] = double(list.rects().size());
@@ -112,21 +118,17 @@ BENCHMARK(BM_SubmitFrame_SoftwareDemo500)
 
 // The share of the frame spent before the rasteriser: widget layout, projection, shading and sorting.
 void BM_PaintFrame_Demo500(benchmark::State& state) {
-    engine::EngineOptions eo;
-    eo.dataDir = DataDir();
-    engine::Engine eng(eo);
-    if (!eng.LoadScene("demo")) {
-        state.SkipWithError("demo scene missing");
+    DemoBattle demo;
+    if (!demo.error.empty()) {
+        state.SkipWithError(demo.error.c_str());
         return;
     }
-    AddBattle(eng.world(), 500, 50);
-    eng.Frame();
     engine::WorldPainter painter;
     engine::DrawList list;
     std::vector<engine::UIDrawItem> ui;
     for (auto _ : state) {
-        engine::CollectUIDrawList(eng.world(), ui);
-        engine::PaintFrame(eng.world(), ui, 1366, 768, painter, list);
+        engine::CollectUIDrawList(demo.eng.world(), ui);
+        engine::PaintFrame(demo.eng.world(), ui, 1366, 768, painter, list);
         benchmark::DoNotOptimize(list.triangleCount());
     }
     state.counters["triangles"] = double(list.triangleCount());
