@@ -192,6 +192,23 @@ public:
     std::string get_stats_descr_left(bool is_next_lvl) const;
     std::string get_stats_descr_right(bool is_next_lvl) const;
 
+    // A support source of `kind` stops buffing this unit: every effect of its stamp (prototype and level)
+    // ends, not only the first, unless another source left in `others` gives effects of the same stamp.
+    template <class Src>
+    void EndSupportBuff(const Src& source, _SrcType kind, const std::vector<engine::Ref<Src>>& others) {
+        for (const auto& r : others) {
+            const Src* s = r.get();
+            if (s && s->prefabID == source.prefabID && s->level == source.level) {
+                return;
+            }
+        }
+        for (Effect& e : allEffectList) {
+            if (e.srcType == kind && e.srcPrefabID == source.prefabID && e.ID == source.level) {
+                e.durationRemain = 0;
+            }
+        }
+    }
+
 protected:
     // The per-step upkeep shared by every unit: cooldown, effects, shield, rates, then the turret step.
     void UnitStep();

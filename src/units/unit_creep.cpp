@@ -391,18 +391,7 @@ void UnitCreep::ClearBuffOnTarget(UnitCreep* target) {
     }
     std::erase_if(target->supportSrcList,
                   [this](const engine::Ref<UnitCreep>& r) { return !r || r.get() == this; });
-    // A buff of the same source stamp (kind and level) from another creep stays.
-    for (auto& r : target->supportSrcList) {
-        UnitCreep* s = r.get();
-        if (s && s->prefabID == prefabID && s->level == level) {
-            return;
-        }
-    }
-    for (Effect& e : target->allEffectList) {
-        if (e.FromCreep() && e.srcPrefabID == prefabID && e.ID == level) {
-            e.durationRemain = 0;
-        }
-    }
+    target->EndSupportBuff(*this, _SrcType::Creep, target->supportSrcList);
 }
 
 void UnitCreep::SupportClearAllTarget() {

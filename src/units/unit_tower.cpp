@@ -466,19 +466,7 @@ void UnitTower::SupportUnbuffTower(UnitTower* t, bool removeFromList) {
     if (self != t->supportSrcList.end()) {
         t->supportSrcList.erase(self);
     }
-    // Another source of the same kind and level gives effects of the same stamp: the buff stays.
-    for (auto& r : t->supportSrcList) {
-        UnitTower* s = r.get();
-        if (s && s->prefabID == prefabID && s->level == level) {
-            return;
-        }
-    }
-    // Every effect of this source's stamp ends, not only the first.
-    for (Effect& e : t->allEffectList) {
-        if (e.FromTower() && e.srcPrefabID == prefabID && e.ID == level) {
-            e.durationRemain = 0;
-        }
-    }
+    t->EndSupportBuff(*this, _SrcType::Tower, t->supportSrcList);
 }
 
 } // namespace ZORV

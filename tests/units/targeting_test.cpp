@@ -35,20 +35,24 @@ struct TargetScan : UnitTest {
             t.statsList[0].attackRange = 10;
         });
         for (const auto& c : kCands) {
-            auto* u = Make(c.name,
-                           [&](TestUnit& t) {
-                               t.creep = true;
-                               t.pathDist = c.pathDist;
-                               t.wpIdx = c.wp;
-                               t.subWpIdx = c.sub;
-                               t.distToTarget = c.distToTarget;
-                           },
-                           {c.x, 0, 0});
-            u->hp = c.hp;
-            u->sh = c.sh;
-            cands.push_back(u);
-            shooter->candidates.emplace_back(u);
+            cands.push_back(AddCandidate(c));
         }
+    }
+    // A creep placed and keyed as `c` says, in the shooter's candidate list.
+    TestUnit* AddCandidate(const Cand& c) {
+        auto* u = Make(c.name,
+                       [&](TestUnit& t) {
+                           t.creep = true;
+                           t.pathDist = c.pathDist;
+                           t.wpIdx = c.wp;
+                           t.subWpIdx = c.sub;
+                           t.distToTarget = c.distToTarget;
+                       },
+                       {c.x, 0, 0});
+        u->hp = c.hp;
+        u->sh = c.sh;
+        shooter->candidates.emplace_back(u);
+        return u;
     }
     std::string Chosen() const {
         auto* t = shooter->attackTarget.get();
@@ -112,17 +116,7 @@ TEST_F(TargetScan, NearestToDestinationComparesEachCandidateWithTheCurrentLeader
         SCOPED_TRACE(row.want);
         shooter->candidates.clear();
         for (const auto& c : row.cands) {
-            auto* u = Make(c.name,
-                           [&](TestUnit& t) {
-                               t.creep = true;
-                               t.pathDist = c.pathDist;
-                               t.wpIdx = c.wp;
-                               t.subWpIdx = c.sub;
-                               t.distToTarget = c.distToTarget;
-                           },
-                           {c.x, 0, 0});
-            u->hp = c.hp;
-            shooter->candidates.emplace_back(u);
+            AddCandidate(c);
         }
         shooter->attackTarget = nullptr;
         shooter->ScanForTarget();
