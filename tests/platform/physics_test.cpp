@@ -386,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Grids, PhysicsAgainstBruteForce,
 
 // ---- hand cases ----
 
-struct Spec {
+struct ShapeDesc {
     bool box;
     Vec3 c;
     float r = 0;
@@ -396,20 +396,20 @@ struct Spec {
     bool enabled = true;
 };
 
-Spec Sphere(Vec3 c, float r, int layer = 0) {
+ShapeDesc Sphere(Vec3 c, float r, int layer = 0) {
     return {false, c, r, {}, {}, layer};
 }
-Spec Box(Vec3 c, Vec3 half, Quat rot = {}, int layer = 0) {
+ShapeDesc Box(Vec3 c, Vec3 half, Quat rot = {}, int layer = 0) {
     return {true, c, 0, half, rot, layer};
 }
-Spec Disabled(Spec s) {
+ShapeDesc Disabled(ShapeDesc s) {
     s.enabled = false;
     return s;
 }
 
-std::vector<int> Build(PhysicsWorld& w, const std::vector<Spec>& specs) {
+std::vector<int> Build(PhysicsWorld& w, const std::vector<ShapeDesc>& specs) {
     std::vector<int> ids;
-    for (const Spec& s : specs) {
+    for (const ShapeDesc& s : specs) {
         uint64_t user = 100 + ids.size();
         int id =
             s.box ? w.CreateBox(s.c, s.half, s.rot, s.layer, user) : w.CreateSphere(s.c, s.r, s.layer, user);
@@ -421,7 +421,7 @@ std::vector<int> Build(PhysicsWorld& w, const std::vector<Spec>& specs) {
 
 struct RayCase {
     const char* name;
-    std::vector<Spec> shapes;
+    std::vector<ShapeDesc> shapes;
     Vec3 origin;
     Vec3 dir;
     float maxDist;
@@ -586,7 +586,7 @@ TEST(PhysicsRaycast, HandCases) {
 
 struct LineCase {
     const char* name;
-    std::vector<Spec> shapes;
+    std::vector<ShapeDesc> shapes;
     Vec3 a, b;
     uint32_t mask;
     bool blocked;
@@ -619,7 +619,7 @@ TEST(PhysicsLinecast, HandCases) {
 
 struct OverlapCase {
     const char* name;
-    std::vector<Spec> shapes;
+    std::vector<ShapeDesc> shapes;
     Vec3 c;
     float r;
     uint32_t mask;
