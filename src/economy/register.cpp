@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/game_control.h"
+#include "core/rsc_db.h"
 #include "economy/economy_hooks.h"
 #include "economy/enemy_panel.h"
 #include "economy/range_indicator.h"
@@ -54,7 +55,15 @@ void InstallGameControlHooks() {
 }
 
 void InstallBattleHooks() {
-    BattleHooks::resourceCount = [] { return RscManager::GetResourceCount(); };
+    // Catalogues are checked at launch, before any scene has a money manager: the resource catalogue
+    // answers then.
+    BattleHooks::resourceCount = [] {
+        if (!RscManager::instance) {
+            const std::vector<RscItem>* items = Rsc_DB::GetList();
+            return items && !items->empty() ? int(items->size()) : 1;
+        }
+        return RscManager::GetResourceCount();
+    };
     BattleHooks::gainRsc = [](const std::vector<float>& gain, _GainType type, bool toEnemy) {
         RscManager::GainRsc(gain, type, !toEnemy);
     };

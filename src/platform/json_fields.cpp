@@ -239,7 +239,7 @@ const json* JsonRecordReader::Take(const char* name) {
         }
         return nullptr;
     }
-    if (!f.node->is_object()) {
+    if (!f.node->is_object() || (stack_.size() == 1 && !hiddenTopKey_.empty() && hiddenTopKey_ == name)) {
         return nullptr;
     }
     auto it = f.node->find(name);

@@ -35,6 +35,9 @@ public:
 
     // Reports the keys of the top record that no field took, but for `ignore`.
     void ReportUnknownTopKeys(const std::set<std::string>& ignore = {});
+    // A key of the top record that belongs to the container, not to the record: no field reads it, so a
+    // component may have a field of the same name.
+    void HideTopKey(std::string key) { hiddenTopKey_ = std::move(key); }
 
 protected:
     // The JSON of the field `name` of the current record (or the next list element when null), marked as
@@ -60,6 +63,7 @@ private:
     std::string Label(const char* name) const;
     void ReportUnknown(const Frame& f, const std::set<std::string>& ignore);
     std::vector<Frame> stack_;
+    std::string hiddenTopKey_;
 };
 
 } // namespace engine

@@ -204,12 +204,17 @@ private:
         go.SetActive(f.active);
     }
 
+    // The component's kind is its "type" key, or its "component" key for a component that has a field named
+    // "type" of its own (a projectile's kind).
+    static const char* KindKey(const json& cj) { return cj.contains("component") ? "component" : "type"; }
+
     void AddComponent(GameObject& go, const json& cj) {
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        const char* key = cj.is_object() ? KindKey(cj) : "type";
+        if (!cj.is_object() || !cj.contains(key) || !cj[key].is_string()) {
             Problem(go.Path(), "a component needs a \"type\" string; skipped");
             return;
         }
-        std::string type = cj["type"].get<std::string>();
+        std::string type = cj[key].get<std::string>();
         Component* c = loader_.registry_.Add(go, type);
         if (!c) {
             Problem(go.Path(), "unknown component \"" + type + "\" skipped");
@@ -228,9 +233,18 @@ private:
                 return Resolve(c.gameObject(), root, path, accepts, why);
             },
             loader_.problems_);
+        // An override record names no kind; a numeric "type" there is the field itself.
+        const char* key = KindKey(j);
+        const auto kind = j.find(key);
+        const bool named = kind != j.end() && kind->is_string();
+        if (named) {
+            r.HideTopKey(key);
+        }
         c.VisitFields(r);
-        if (!refs) {
-            r.ReportUnused({"type"});
+        if (!refs && named) {
+            r.ReportUnused({key});
+        } else if (!refs) {
+            r.ReportUnused({});
         }
     }
 

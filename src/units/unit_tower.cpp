@@ -34,6 +34,7 @@ void UnitTower::VisitFields(engine::FieldVisitor& v) {
     v.Field("isPreview", isPreview);
     v.Field("prebuilt", prebuilt);
     v.Field("disableSelling", disableSelling);
+    v.Field("hideInInspector", hideInInspector);
     v.Field("constructDuration", constructDuration);
     v.Field("constructRemained", constructRemained);
     v.Field("constructState", constructState);

@@ -52,6 +52,14 @@ public:
     }
 };
 
+// A component with a field named like the key that names a component's kind.
+class Kind : public Component {
+    ZORV_COMPONENT(Kind)
+public:
+    int type = 0;
+    void VisitFields(FieldVisitor& v) override { v.Field("type", type); }
+};
+
 class Manager : public Component {
     ZORV_COMPONENT(Manager)
 public:
@@ -89,6 +97,7 @@ protected:
     SceneTest() {
         eng.registry().Register<Mover>();
         eng.registry().Register<Manager>();
+        eng.registry().Register<Kind>();
     }
     Engine eng;
 };
@@ -161,6 +170,24 @@ TEST_F(SceneTest, BadDataIsReportedWithFileAndObjectAndSkipped) {
         SCOPED_TRACE(part);
         EXPECT_TRUE(cap.Has(part));
     }
+}
+
+TEST_F(SceneTest, AFieldNamedTypeIsNotTheComponentKind) {
+    Capture cap;
+    const char* scene = R"({"objects": [
+      {"name": "Plain", "components": [{"type": "Kind"}]},
+      {"name": "Named", "components": [{"component": "Kind", "type": 2}]},
+      {"name": "Over", "prefab": "KindPrefab", "overrides": {"Kind": {"type": 3}}}
+    ]})";
+    ASSERT_NE(eng.loader().PrefabFromText("KindPrefab",
+                                          R"({"name": "KindPrefab", "components": [{"type": "Kind"}]})"),
+              nullptr);
+    ASSERT_TRUE(eng.loader().LoadSceneText(scene, "kinds.json"));
+    auto kind = [&](const char* name) { return eng.world().FindObject(name)->GetComponent<Kind>()->type; };
+    EXPECT_EQ(kind("Plain"), 0);
+    EXPECT_EQ(kind("Named"), 2);
+    EXPECT_EQ(kind("Over"), 3);
+    EXPECT_TRUE(cap.lines.empty()) << cap.lines.front();
 }
 
 TEST_F(SceneTest, NotASceneIsRefusedCleanly) {
