@@ -92,8 +92,8 @@ def map_objects(root, side):
         return f"{root}/{n}{s}"
 
     marks = {
-        "SpawnN": p(-11, 3), "SpawnS": p(-11, -3), "GateW": p(-6.5, 0), "GateE": p(5.5, 0),
-        "BendN": p(7.5, 1.5), "BendS": p(7.5, -1.5), "BaseP": p(9.5, 0),
+        "SpawnN": p(-11, 3), "SpawnS": p(-11, -3), "SplitS": p(-10, -3), "LaneSa": p(-9, -4.5),
+        "LaneSb": p(-8.5, -1.2), "GateW": p(-6.5, 0), "GateE": p(5.5, 0), "BaseP": p(9.5, 0),
     }
     children = [obj(n + s, v) for n, v in marks.items()]
     field = "Field_" if enemy else "FieldB"
@@ -111,18 +111,22 @@ def map_objects(root, side):
     children += platform(yard, (c[0], c[2]), 20, 5, PLAYER_DEFENCE if enemy else PLAYER_ALL,
                          "#2d3f63" if enemy else "#63402d")
     children += [
+        # The southern lane forks and joins again before the field. Forks come before the paths meet, so
+        # each start path heads its own routes: the generator's path list then reads (north, south, south)
+        # and a guidance system really chooses between the two starts.
         path("PathN" + s, [ref("SpawnN"), ref("GateW")], [ref("PathField")]),
-        path("PathS" + s, [ref("SpawnS"), ref("GateW")], [ref("PathField")]),
-        path("PathField" + s, [ref("GateW"), f"{root}/{field}", ref("GateE")],
-             [ref("PathHomeN"), ref("PathHomeS")]),
-        path("PathHomeN" + s, [ref("GateE"), ref("BendN"), ref("BaseP")]),
-        path("PathHomeS" + s, [ref("GateE"), ref("BendS"), ref("BaseP")]),
+        path("PathS" + s, [ref("SpawnS"), ref("SplitS")], [ref("PathSa"), ref("PathSb")]),
+        path("PathSa" + s, [ref("SplitS"), ref("LaneSa"), ref("GateW")], [ref("PathField")]),
+        path("PathSb" + s, [ref("SplitS"), ref("LaneSb"), ref("GateW")], [ref("PathField")]),
+        path("PathField" + s, [ref("GateW"), f"{root}/{field}", ref("GateE")], [ref("PathHome")]),
+        path("PathHome" + s, [ref("GateE"), ref("BaseP")]),
         road("RoadN" + s, marks["SpawnN"], marks["GateW"]),
-        road("RoadS" + s, marks["SpawnS"], marks["GateW"]),
-        road("RoadHomeN1" + s, marks["GateE"], marks["BendN"]),
-        road("RoadHomeN2" + s, marks["BendN"], marks["BaseP"]),
-        road("RoadHomeS1" + s, marks["GateE"], marks["BendS"]),
-        road("RoadHomeS2" + s, marks["BendS"], marks["BaseP"]),
+        road("RoadS" + s, marks["SpawnS"], marks["SplitS"]),
+        road("RoadSa1" + s, marks["SplitS"], marks["LaneSa"]),
+        road("RoadSa2" + s, marks["LaneSa"], marks["GateW"]),
+        road("RoadSb1" + s, marks["SplitS"], marks["LaneSb"]),
+        road("RoadSb2" + s, marks["LaneSb"], marks["GateW"]),
+        road("RoadHome" + s, marks["GateE"], marks["BaseP"]),
         indicator("IndicatorN" + s, ref("PathN"), "#ffffff55"),
         indicator("IndicatorS" + s, ref("PathS"), "#ffffff55"),
         quad("Ground" + s, [0, 0, z0 + 3 * side], (26, 20), "#3d6b3a" if not enemy else "#5a4a36", -10),

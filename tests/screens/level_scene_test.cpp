@@ -1,0 +1,164 @@
+// The authored level scene: everything the game looks up by name is there, the scene loads without a
+// single repair, both maps are laid out by the naming rules, and a level plays with or without an enemy
+// side. The counters HUD follows the game.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/catalogue_check.h"
+#include "core/game_control.h"
+#include "core/language.h"
+#include "core/register.h"
+#include "economy/enemy_panel.h"
+#include "economy/register.h"
+#include "economy/rsc_manager.h"
+#include "economy/tower_manager.h"
+#include "map/build_platform.h"
+#include "map/path.h"
+#include "map/register.h"
+#include "platform/engine.h"
+#include "platform/ui_widgets.h"
+#include "presentation/register.h"
+#include "screens/level_hud.h"
+#include "support/warnings.h"
+#include "units/register.h"
+#include "waves/spawn_manager.h"
+
+namespace {
+
+using zorv_test::Warnings;
+
+void ResetGame() {
+    ZORV::GameControl::ResetStatics();
+    ZORV::GameControl::SetStartLevelOverride(-1);
+    ZORV::TowerManager::ResetStatics();
+    ZORV::RscManager::ResetStatics();
+    enemy_panel::ResetStatics();
+}
+
+engine::EngineOptions Options() {
+    engine::EngineOptions o;
+    o.dataDir = ZORV_SOURCE_DIR "/data";
+    return o;
+}
+
+struct LevelScene : ::testing::Test {
+    Warnings warnings;
+    engine::Engine eng{Options()};
+
+    LevelScene() {
+        ResetGame();
+        ZORV::RegisterPresentationComponents(eng.registry());
+        ZORV::RegisterCoreComponents(eng.registry());
+        ZORV::RegisterUnitComponents(eng.registry());
+        ZORV::RegisterEconomyComponents(eng.registry());
+        ZORV::RegisterMapComponents(eng.registry());
+        ZORV::RegisterWaveComponents(eng.registry());
+        ZORV::RegisterScreenComponents(eng.registry());
+    }
+    ~LevelScene() override { ResetGame(); }
+
+    void Load(int level) {
+        ASSERT_EQ(ZORV::CheckRequiredCatalogues(), "");
+        ZORV::GameControl::SetStartLevelOverride(level);
+        ASSERT_TRUE(eng.LoadScene("Level"));
+    }
+    void Play(double seconds) {
+        for (double t = 0; t < seconds; t += eng.world().clock().SimulatedFrameTime()) {
+            eng.Frame();
+        }
+    }
+    std::string Label(const char* path) {
+        engine::GameObject* o = eng.world().FindPath(path);
+        engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : "<missing>";
+    }
+};
+
+TEST_F(LevelScene, LoadsCleanlyWithEverythingTheGameLooksUp) {
+    Load(1);
+    EXPECT_EQ(eng.loader().problems(), 0);
+    EXPECT_TRUE(warnings.lines.empty()) << warnings.lines.front();
+    engine::World& w = eng.world();
+    for (int v = 1; v <= 4; ++v) {
+        for (const char* side : {"my", "enemy"}) {
+            const std::string name = "lvl" + std::to_string(v) + "_" + side + "_base";
+            engine::GameObject* o = w.FindObject(name);
+            ASSERT_NE(o, nullptr) << name;
+            // Level 1 shows variant 1 only.
+            EXPECT_EQ(o->activeSelf(), v == 1) << name;
+        }
+    }
+    for (const char* name : {"Tower_Block_base", "Enemy_Tower_Block_base", "UI/UICamera/Canvas_BuildButtons",
+                             "ZORV/UI/UICamera_Screen/Canvas_HUD/LayoutControl_enemy/money/Text",
+                             "ZORV/UI/UICamera_Screen/Canvas_HUD/LayoutControl_enemy/ItemLife/Text",
+                             "ZORV/UI/UICamera_Screen/Canvas_HUD/LayoutControl_enemy/ItemLife/Image",
+                             "ZORV/UI/UICamera_Screen/Canvas_HUD/LayoutControl_enemy/ItemWave/Text"}) {
+        EXPECT_NE(w.FindPath(name), nullptr) << name;
+    }
+}
+
+TEST_F(LevelScene, MapsFollowTheNamingRules) {
+    Load(2);
+    // Two start paths per map, each heading its own routes, so a guidance system has a real choice.
+    std::vector<std::string> top, bottom;
+    for (ZORV::Path* p : ZORV::Path::GetAllStartingPath()) {
+        (p->is_top_level() ? top : bottom).push_back(p->gameObject().name());
+    }
+    EXPECT_EQ(top, (std::vector<std::string>{"PathN_", "PathS_", "PathS_"}));
+    EXPECT_EQ(bottom, (std::vector<std::string>{"PathN", "PathS", "PathS"}));
+    // The enemy builds factories on the player's map and towers on its own; the player's platforms are
+    // left out of its lists.
+    auto names = [](const auto& list) {
+        std::string s;
+        for (const auto& p : list) {
+            s += p->gameObject().name() + " ";
+        }
+        return s;
+    };
+    EXPECT_EQ(names(ZORV::TowerManager::platform_list_top), "Yard ");
+    EXPECT_EQ(names(ZORV::TowerManager::platform_list_bottom), "Field_ RidgeN_ RidgeS_ ");
+    for (const auto& p : ZORV::TowerManager::platform_list) {
+        EXPECT_EQ(p->gameObject().layer(), 29);
+        EXPECT_TRUE(p->formatted);
+    }
+    EXPECT_EQ(ZORV::TowerManager::GetBuildableList().size(), 30u);
+}
+
+TEST_F(LevelScene, FirstLevelHasNoEnemySideAndLaterOnesDo) {
+    struct Case {
+        int level;
+        bool enemy;
+        int variant;
+    } cases[] = {{1, false, 1}, {2, true, 2}, {5, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ResetGame();
+        Load(c.level);
+        Play(1.0);
+        EXPECT_EQ(enemy_panel::is_enemy_mode_avaiable(), c.enemy);
+        EXPECT_EQ(ZORV::GameControl::GetBaseVariant(), c.variant);
+        EXPECT_EQ(ZORV::GameControl::current_lvl, c.level);
+    }
+}
+
+TEST_F(LevelScene, WavesStartByThemselvesAndTheCountersFollow) {
+    ZORV::SetCurrentLanguage(ZORV::Language::English);
+    Load(2);
+    Play(20.0);
+    EXPECT_GE(ZORV::SpawnManager::GetCurrentWaveIndex(), 1);
+    EXPECT_FALSE(ZORV::SpawnManager::GetActiveUnitList()->empty());
+    const std::string hud = "ZORV/UI/UICamera_Screen/Canvas_HUD/LayoutControl_player/";
+    const int money = (*ZORV::RscManager::GetResourceList())[0];
+    EXPECT_EQ(Label((hud + "PlayerMoney").c_str()), "Money: " + std::to_string(money));
+    EXPECT_EQ(Label((hud + "PlayerLife").c_str()).rfind("Lives: ", 0), 0u);
+    EXPECT_EQ(Label((hud + "PlayerWave").c_str())
+                  .rfind("Wave " + std::to_string(ZORV::SpawnManager::GetCurrentWaveIndex() + 1), 0),
+              0u);
+    ZORV::SetCurrentLanguage(ZORV::Language::Russian);
+    Play(0.1);
+    EXPECT_EQ(Label((hud + "PlayerMoney").c_str()).rfind("Деньги: ", 0), 0u);
+    ZORV::SetCurrentLanguage(ZORV::Language::English);
+}
+
+} // namespace
