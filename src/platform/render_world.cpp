@@ -237,16 +237,28 @@ void WorldPainter::Paint(World& world, const Camera& cam, DrawList& out) {
         Quat rot = t.rotation();
         scratchParts_.clear();
         r->GetParts(scratchParts_);
-        for (const MeshPart& mp : scratchParts_) {
-            const Mesh& mesh = SharedMesh(mp.shape, mp.segments);
-            Vec3 lc = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
-            Vec3 half = Scale(Scale(scale, mp.size), (mesh.boundsMax - mesh.boundsMin) * 0.5f);
+        for (size_t k = 0; k < scratchParts_.size(); ++k) {
+            const MeshPart& mp = scratchParts_[k];
+            const Mesh* mesh = &SharedMesh(mp.shape, mp.segments);
+            Vec3 lc = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
+            Vec3 half = Scale(Scale(scale, mp.size), (mesh->boundsMax - mesh->boundsMin) * 0.5f);
             Vec3 centre = pos + rot * Scale(scale, mp.offset + mp.rotation * Scale(mp.size, lc));
             Vec3 vc = view_.ToView(centre);
             if (OutsideView(view_, vc, half.Length())) {
                 continue;
             }
-            parts_.push_back({&mesh, pos, rot, scale, mp.offset, mp.rotation, mp.size, mp.color, r->unlit});
+            // Level of detail: a far or picture-in-picture unit is a few pixels wide, where details and
+            // round sides cannot be told apart but still cost the rasteriser per face.
+            const float pixels = half.Length() * view_.focal / vc.z;
+            if (k > 0 && pixels < kDetailMinPixels) {
+                ++stats_.partsSimplified;
+                continue;
+            }
+            if (pixels < kRoundMinPixels && mp.segments > kFewSegments) {
+                mesh = &SharedMesh(mp.shape, kFewSegments);
+                ++stats_.partsSimplified;
+            }
+            parts_.push_back({mesh, pos, rot, scale, mp.offset, mp.rotation, mp.size, mp.color, r->unlit});
             items_.push_back({r->sortingOrder, vc.z, kPart, int(parts_.size()) - 1, 0});
         }
     }

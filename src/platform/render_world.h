@@ -33,13 +33,19 @@ Color ShadeFace(Color base, Vec3 worldNormal, const LightSetup& light);
 struct PaintStats {
     int parts = 0; // mesh parts inside the view
     int facesDrawn = 0;
-    int facesCulled = 0; // turned away from the eye, behind it, or too thin to see
+    int facesCulled = 0;     // turned away from the eye, behind it, or too thin to see
+    int partsSimplified = 0; // details left out or round sides drawn with fewer faces, for their size
 };
 
 class WorldPainter {
 public:
     // Faces projecting to less area than this (square pixels) are left out.
     static constexpr float kMinFacePixels = 0.75f;
+    // A detail part (ring, spike, crest, head) under this radius on screen, in pixels, is left out; a
+    // round part under kRoundMinPixels is drawn with kFewSegments sides.
+    static constexpr float kDetailMinPixels = 3.0f;
+    static constexpr float kRoundMinPixels = 6.0f;
+    static constexpr int kFewSegments = 5;
     // Paints what `cam` sees into `out` (whose screen size must be set), clipped to the camera's viewport,
     // after clearing the viewport with the camera's background colour.
     void Paint(World& world, const Camera& cam, DrawList& out);

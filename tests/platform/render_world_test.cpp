@@ -113,6 +113,27 @@ TEST_F(WorldPaint, FacesTurnedAwayAreNotDrawn) {
     EXPECT_EQ(painter.stats().facesDrawn, 3);
 }
 
+TEST_F(WorldPaint, SmallOnScreenDropsDetailsAndRoundSides) {
+    // The same ringed cylinder near and far: near it keeps its ring and all its sides; a few pixels wide
+    // its ring is left out and its sides fall to the few-sided form, so it costs far fewer faces.
+    MeshRenderer* unit = Solid("Unit", {0, -0.5f, 4}, {0.2f, 0.4f, 1, 1}, "cylinder", {0.5f, 0.5f, 0.5f});
+    unit->segments = 16;
+    unit->detail = "ring";
+    unit->detailColor = {1, 1, 1, 1};
+    painter.Paint(world, *cam, list);
+    const int nearFaces = painter.stats().facesDrawn;
+    EXPECT_EQ(painter.stats().partsSimplified, 0);
+    EXPECT_GE(FirstPaintOf(list, 255, 255, 255), 0);
+
+    unit->transform().SetPosition({0, -0.5f, 150});
+    list.Clear();
+    painter.Paint(world, *cam, list);
+    EXPECT_EQ(painter.stats().partsSimplified, 2);
+    EXPECT_EQ(FirstPaintOf(list, 255, 255, 255), -1);
+    EXPECT_GT(painter.stats().facesDrawn, 0);
+    EXPECT_LT(painter.stats().facesDrawn, nearFaces / 2);
+}
+
 TEST_F(WorldPaint, FarSolidsArePaintedFirstUnlessTheirOrderIsLower) {
     Solid("Near", {0, -0.5f, 4}, {1, 0, 0, 1});
     Solid("Far", {0, -0.5f, 9}, {0, 0, 1, 1});
