@@ -443,6 +443,9 @@ void GameControl::NextLevel() {
 }
 
 void GameControl::RestartLevel() {
+    if (hooks.restartLevel) {
+        hooks.restartLevel();
+    }
     if (engine::Engine* eng = Eng()) {
         eng->ReloadScene();
     }

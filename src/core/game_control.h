@@ -48,6 +48,8 @@ struct GameControlHooks {
     // The factors of a level advance: the enemy panel's money and life factors (and its life recomputed),
     // the card hand's activity factor, and new empty lists of used enemy cards.
     std::function<void(const EnemyStrength&)> applyEnemyStrength;
+    // A restart of the level, before the reload: new empty lists of used enemy cards.
+    std::function<void()> restartLevel;
     // The enemy's current lives, when an enemy panel exists.
     std::function<int()> enemyLife;
     std::function<void(int value)> playerHeartLoss;

@@ -17,7 +17,8 @@ struct EconomyHooks {
     // popup accepts actions at once).
     static inline std::function<bool()> is_interact_available;
     // UIBuildButton.update_availability_to_buy(cash): re-dims the player's cards, then makes one purchase
-    // attempt for the computer opponent. Empty: nothing.
+    // attempt for the computer opponent. The economy's registration installs the attempt alone when
+    // nothing else was installed. Empty: nothing.
     static inline std::function<void(int cash)> update_availability_to_buy;
     // The tower manager's active towers in list order. Empty: the active towers of the scene in the order
     // they became active.

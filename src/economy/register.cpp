@@ -6,6 +6,7 @@
 #include "core/rsc_db.h"
 #include "economy/economy_hooks.h"
 #include "economy/enemy_panel.h"
+#include "economy/enemy_purchase.h"
 #include "economy/range_indicator.h"
 #include "economy/rsc_manager.h"
 #include "economy/select_control.h"
@@ -40,8 +41,21 @@ void InstallGameControlHooks() {
     h.enemyLife = [] { return enemy_panel::current_life; };
     h.applyEnemyStrength = [prev = h.applyEnemyStrength](const EnemyStrength& s) {
         enemy_panel::apply_strength(s);
+        EnemyPurchase::NewLevel(s.enemy_activity_kf);
         if (prev) {
             prev(s);
+        }
+    };
+    h.resetEnemyPurchaseCounters = [prev = h.resetEnemyPurchaseCounters] {
+        EnemyPurchase::ResetSpending();
+        if (prev) {
+            prev();
+        }
+    };
+    h.restartLevel = [prev = h.restartLevel] {
+        EnemyPurchase::ClearUsedCards();
+        if (prev) {
+            prev();
         }
     };
     h.uiStateChanged = [prev = h.uiStateChanged](bool isActive) {
@@ -122,6 +136,10 @@ void InstallEconomyHooks() {
     InstallGameControlHooks();
     InstallBattleHooks();
     InstallPlacementHooks();
+    // Until the card hand brings its own refresh (dimming, then the attempt), the refresh is the attempt.
+    if (!EconomyHooks::update_availability_to_buy) {
+        EconomyHooks::update_availability_to_buy = [](int) { EnemyPurchase::try_to_enemy_buy(); };
+    }
 }
 
 void RegisterEconomyComponents(engine::ComponentRegistry& r) {

@@ -6,6 +6,7 @@
 #include "core/zorv.h"
 #include "map/astar.h"
 #include "map/path.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
 
@@ -191,6 +192,82 @@ bool BuildPlatform::is_occuped() const {
 bool BuildPlatform::is_top_level() const {
     const std::string& n = name();
     return n.empty() || n.back() != '_';
+}
+
+namespace {
+
+// No node within `steps` neighbour steps of `start` (itself included) holds a tower. A node without
+// neighbour arrays leads no further. `mark`/`stamp` keep the walk from visiting a node twice without
+// clearing anything between calls.
+bool NoTowerWithin(const std::vector<NodeTD>& g, int start, int steps, std::vector<int>& mark, int stamp) {
+    std::vector<int> ring{start}, next;
+    mark[size_t(start)] = stamp;
+    for (int depth = 0;; ++depth) {
+        for (int id : ring) {
+            if (g[size_t(id)].IsOccupied()) {
+                return false;
+            }
+        }
+        if (depth == steps) {
+            return true;
+        }
+        next.clear();
+        for (int id : ring) {
+            const NodeTD& n = g[size_t(id)];
+            if (!n.HasNeighbourArrays()) {
+                continue;
+            }
+            for (int k = 0; k < n.neighbourCount; ++k) {
+                const int m = n.neighbourNode[size_t(k)];
+                if (m >= 0 && m < int(g.size()) && mark[size_t(m)] != stamp) {
+                    mark[size_t(m)] = stamp;
+                    next.push_back(m);
+                }
+            }
+        }
+        ring.swap(next);
+    }
+}
+
+// A free node for a building that wants its whole 3 x 3 block interior (`wholeBlock`) or just its own
+// cell, with `clearance` steps to the nearest tower; -1 when none.
+int FreeNodeFor(BuildPlatform& p, bool wholeBlock, int clearance) {
+    const std::vector<NodeTD>& g = p.GetNodeGraph();
+    const int count = int(g.size());
+    std::vector<int> mark(g.size(), -1);
+    std::vector<int> free;
+    for (int i = 0; i < count; ++i) {
+        const NodeTD& n = g[size_t(i)];
+        if (!n.HasNeighbourArrays() || n.neighbourCount != NodeTD::kMaxNeighbours || n.IsOccupied() ||
+            n.IsBlockedForTower()) {
+            continue;
+        }
+        bool interior = true;
+        for (int k = 0; k < n.neighbourCount && interior; ++k) {
+            const int m = n.neighbourNode[size_t(k)];
+            const NodeTD* nb = m >= 0 && m < count ? &g[size_t(m)] : nullptr;
+            interior = nb && nb->HasNeighbourArrays() &&
+                       (!wholeBlock || nb->neighbourCount == NodeTD::kMaxNeighbours);
+        }
+        // The route test searches paths, so it comes last.
+        if (interior && NoTowerWithin(g, i, clearance, mark, i) && p.CheckForNode(i)) {
+            free.push_back(i);
+        }
+    }
+    if (free.empty()) {
+        return -1;
+    }
+    return free[size_t(engine::Rand().Range(0, int(free.size())))];
+}
+
+} // namespace
+
+int BuildPlatform::get_node_for_build_defence() {
+    return FreeNodeFor(*this, false, 3);
+}
+
+int BuildPlatform::get_node_for_build_attack() {
+    return FreeNodeFor(*this, true, 4);
 }
 
 } // namespace ZORV

@@ -66,6 +66,14 @@ public:
     bool is_occuped() const;   // the object name ends with "B"
     bool is_top_level() const; // the object name does not end with "_"
 
+    // Free nodes for the computer opponent's buildings, or -1; one picked at random among those that
+    // qualify. A defence tower needs an interior cell (8 neighbours) with no tower within 3 neighbour
+    // steps; an attack building a cell whose 3 x 3 block is interior and no tower within 4 steps. Cells
+    // marked no-build, cells beside a cell without neighbour arrays and cells whose tower would cut a
+    // creep route never qualify.
+    int get_node_for_build_defence();
+    int get_node_for_build_attack();
+
 private:
     engine::Routine RerouteNextFrame(engine::ObjectRef tower);
 };
