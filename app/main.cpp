@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "core/catalogue_check.h"
 #include "core/game_control.h"
@@ -19,6 +19,10 @@
 #include "platform/log.h"
 #include "platform/sdl_backend.h"
 #include "presentation/register.h"
+#include "screens/level_hud.h"
+#include "summary.h"
+#include "ui/command_runner.h"
+#include "ui/register.h"
 #include "units/register.h"
 #include "waves/spawn_manager.h"
 
@@ -69,6 +73,15 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    // A bad command file stops the run before anything is played.
+    ZORV::CommandFile commandFile;
+    if (!opt.commands.empty()) {
+        commandFile = ZORV::LoadCommands(opt.commands);
+        if (!commandFile.error.empty()) {
+            std::fprintf(stderr, "zorv: %s: %s\n", opt.commands.c_str(), commandFile.error.c_str());
+            return 2;
+        }
+    }
     engine::EngineOptions eo;
     eo.dataDir = FindDataDir(opt.dataDir, argv[0]);
     eo.prefsDir = opt.prefsDir.empty() ? DefaultPrefsDir() : fs::path(opt.prefsDir);
@@ -96,6 +109,8 @@ int main(int argc, char** argv) {
     ZORV::RegisterEconomyComponents(eng.registry());
     ZORV::RegisterMapComponents(eng.registry());
     ZORV::RegisterWaveComponents(eng.registry());
+    ZORV::RegisterScreenComponents(eng.registry());
+    ZORV::RegisterGameUiComponents(eng.registry());
     ZORV::ApplyGameLanguage(opt.lang);
     if (std::string missing = ZORV::CheckRequiredCatalogues(); !missing.empty()) {
         std::fprintf(stderr, "zorv: %s\n", missing.c_str());
@@ -111,27 +126,53 @@ int main(int argc, char** argv) {
                      eo.dataDir.string().c_str());
         return 1;
     }
+    if (std::string why = ZORV::CheckCommandsAgainstScene(commandFile); !why.empty()) {
+        std::fprintf(stderr, "zorv: %s: %s\n", opt.commands.c_str(), why.c_str());
+        return 2;
+    }
+    ZORV::PlayerCommands commands;
+    commands.Schedule(std::move(commandFile.commands));
+    if (std::string why; !opt.record.empty() && !commands.Record(opt.record, &why)) {
+        std::fprintf(stderr, "zorv: %s\n", why.c_str());
+        return 2;
+    }
+
+    const bool levelRun = opt.level.has_value();
     long long frames = opt.frames.value_or(-1);
+    std::optional<double> seconds = opt.seconds;
     if (!window && !opt.frames && !opt.seconds) {
-        frames = 600; // ten simulated seconds when nothing else is asked
+        if (levelRun) {
+            seconds = 3600.0; // a level that never ends still stops
+        } else {
+            frames = 600; // ten simulated seconds when nothing else is asked
+        }
     }
     auto& clock = eng.world().clock();
     auto done = [&] {
         return (frames >= 0 && clock.frameCount() >= frames) ||
-               (opt.seconds && clock.time() >= *opt.seconds - 1e-9);
+               (seconds && clock.time() >= *seconds - 1e-9) ||
+               (!window && levelRun && ZORV::GameControl::IsGameOver());
     };
     auto msSinceStart = [&] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     };
+    auto frame = [&](double realDelta) {
+        commands.BeginFrame(eng);
+        eng.Frame(realDelta);
+    };
     double startupMs = -1;
     bool shotOk = true;
+    auto loopStarted = std::chrono::steady_clock::now();
     if (window) {
-        // Real time drives the clock; the frame is shown at vsync or the clock's target rate.
+        // A recorded or replayed game advances the simulated frame time every frame, so that it plays the
+        // same without a window; otherwise real time drives the clock. Either way the frame is shown at
+        // vsync or the clock's target rate.
+        const bool simulated = !opt.record.empty() || !opt.commands.empty();
         double last = window->Now();
         while (!done()) {
             bool open = window->PumpEvents(eng);
             double now = window->Now();
-            eng.Frame(now - last);
+            frame(simulated ? clock.SimulatedFrameTime() : now - last);
             last = now;
             window->Render(eng.world());
             bool finished = !open || eng.input().quitRequested() || done();
@@ -148,7 +189,7 @@ int main(int argc, char** argv) {
         }
     } else {
         while (!done()) {
-            eng.Frame();
+            frame(clock.SimulatedFrameTime());
             if (startupMs < 0) {
                 startupMs = msSinceStart();
             }
@@ -156,45 +197,35 @@ int main(int argc, char** argv) {
                 break;
             }
         }
-        if (!opt.screenshot.empty()) {
-            // Pictures without a display: the same painter on an offscreen software target.
-            bo.width = engine::Screen::width;
-            bo.height = engine::Screen::height;
-            std::string why;
-            auto offscreen = engine::SdlBackend::OpenOffscreen(bo, &why);
-            if (!offscreen) {
-                std::fprintf(stderr, "zorv: no screenshot: %s\n", why.c_str());
-                shotOk = false;
-            } else {
-                offscreen->Render(eng.world());
-                shotOk = offscreen->SaveScreenshot(opt.screenshot);
-            }
+    }
+    const double loopMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loopStarted).count();
+    if (!window && !opt.screenshot.empty()) {
+        // Pictures without a display: the same painter on an offscreen software target.
+        bo.width = engine::Screen::width;
+        bo.height = engine::Screen::height;
+        std::string why;
+        auto offscreen = engine::SdlBackend::OpenOffscreen(bo, &why);
+        if (!offscreen) {
+            std::fprintf(stderr, "zorv: no screenshot: %s\n", why.c_str());
+            shotOk = false;
+        } else {
+            offscreen->Render(eng.world());
+            shotOk = offscreen->SaveScreenshot(opt.screenshot);
         }
     }
     double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (opt.summary) {
-        nlohmann::json s;
-        s["scene"] = eng.activeSceneName();
-        s["frames"] = clock.frameCount();
-        s["game_time"] = clock.time();
-        s["physics_steps"] = clock.fixedStepCount();
-        s["objects_alive"] = eng.world().AliveObjectCount();
-        char hash[32];
-        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(eng.StateHash()));
-        s["hash"] = hash;
-        s["wall_ms"] = wallMs;
-        ZORV::GameSummary game = ZORV::GameControl::Summary();
-        s["level"] = game.level;
-        s["kf_money"] = game.kf_money;
-        s["kf_life"] = game.kf_life;
-        s["enemy_activity"] = game.enemy_activity;
-        s["base_variant"] = game.base_variant;
-        s["state"] = game.state;
-        s["player_life"] = game.player_life;
-        s["enemy_life"] = game.enemy_life;
-        s["startup_ms"] = startupMs;
-        std::printf("%s\n", s.dump().c_str());
+        RunTimes t;
+        t.wallMs = wallMs;
+        t.loopMs = loopMs;
+        t.startupMs = startupMs;
+        for (const auto& d : commands.done()) {
+            ++t.commandsRun;
+            t.commandsApplied += d.applied ? 1 : 0;
+        }
+        std::printf("%s\n", BuildSummary(eng, t).dump().c_str());
     }
     return shotOk ? 0 : 1;
 }

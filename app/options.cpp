@@ -20,11 +20,14 @@ const char* UsageText() {
            "  --software           use the software renderer in the window too\n"
            "  --fullscreen         start fullscreen (F11 or Alt+Enter switches)\n"
            "  --mute               no sound\n"
-           "  --scene NAME         scene to open (data/scenes/NAME.json), default demo\n"
+           "  --scene NAME         scene to open (data/scenes/NAME.json), default demo (Level with --level)\n"
            "  --frames N           stop after N frames\n"
-           "  --seconds S          stop after S seconds of game time (headless)\n"
+           "  --seconds S          stop after S seconds of game time (headless); a level run stops\n"
+           "                       at the level's end, or after an hour of game time without --seconds\n"
            "  --seed N             seed of the game's random generator, default 1\n"
            "  --level N            start level N as if level N-1 had just been won (nothing is stored)\n"
+           "  --commands FILE      replay the player commands of FILE (JSON lines)\n"
+           "  --record FILE        write every player command of this run to FILE (replay with --commands)\n"
            "  --lang ru|en         language of the game's texts (default: the system's)\n"
            "  --prefs DIR          folder of the saved preferences (default: the user's preference folder)\n"
            "  --data DIR           folder of the game data (default: the installed data)\n"
@@ -62,6 +65,15 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (auto v = value("a scene name")) {
                 o.scene = *v;
+                o.sceneGiven = true;
+            }
+        } else if (a == "--commands") {
+            if (auto v = value("a file name")) {
+                o.commands = *v;
+            }
+        } else if (a == "--record") {
+            if (auto v = value("a file name")) {
+                o.record = *v;
             }
         } else if (a == "--data") {
             if (auto v = value("a folder")) {
@@ -115,6 +127,9 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
         if (!o.error.empty()) {
             break;
         }
+    }
+    if (o.error.empty() && o.level && !o.sceneGiven) {
+        o.scene = "Level";
     }
     return o;
 }

@@ -13,6 +13,7 @@ struct AppOptions {
     bool mute = false;       // no sound device
     std::string screenshot;  // PNG of the final frame, when set
     std::string scene = "demo";
+    bool sceneGiven = false; // --scene was on the command line
     std::string dataDir;
     std::string prefsDir;
     std::optional<long long> frames;
@@ -21,8 +22,11 @@ struct AppOptions {
     std::string intent;
     std::optional<int> level; // start this level as if the one before had been won
     std::string lang;         // "ru" or "en"; empty: the system's language
+    std::string commands;     // player commands to replay (JSON lines)
+    std::string record;       // where to write the player commands of this run
     std::string error;
 };
 
+// The scene to open: "Level" for a level run without --scene.
 AppOptions ParseOptions(const std::vector<std::string>& args);
 const char* UsageText();

@@ -251,6 +251,8 @@ def scene():
             {"type": "RangeIndicator", "line": "RangeIndicator"}]),
         obj("NodeMarker", components=[{"type": "MeshRenderer", "mesh": "quad", "color": "#ffffff40",
                                        "size": [1, 1, 1], "sortingOrder": -6}]),
+        # Window play until the card hand exists: a click on a cell builds the first tower card there.
+        obj("ClickBuild", components=[{"type": "ClickBuild"}]),
         obj("CameraRig", [0, 0, 0], children=[
             obj("Main Camera", [0, 19, -11], [{"type": "Camera", "isMain": True, "fieldOfView": 45,
                                                "backgroundColor": "#1c2433"}], rotation=[56, 0, 0]),

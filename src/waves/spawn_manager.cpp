@@ -160,6 +160,10 @@ bool SpawnManager::OnFinalWave() {
     return instance && instance->currentWaveIdx >= int(instance->waveList.size()) - 1;
 }
 
+MatchTally SpawnManager::GetTally() {
+    return instance ? instance->tally : MatchTally{};
+}
+
 std::vector<engine::Ref<Unit>>* SpawnManager::GetActiveUnitList() {
     return instance ? &instance->activeUnitList : nullptr;
 }
@@ -211,6 +215,15 @@ void SpawnManager::CreepDestroyed(UnitCreep* creep, bool reachDest) {
     if (!m || !creep) {
         return;
     }
+    // Counted once: a unit already gone (an arrival whose body is hit on the way out) is not listed.
+    const bool listed = std::any_of(m->activeUnitList.begin(), m->activeUnitList.end(),
+                                    [creep](const engine::Ref<Unit>& r) { return r.get() == creep; });
+    if (listed) {
+        const bool orange = creep->is_orange();
+        int& n = reachDest ? (orange ? m->tally.arrived_orange : m->tally.arrived_blue)
+                           : (orange ? m->tally.killed_orange : m->tally.killed_blue);
+        ++n;
+    }
     RemoveActiveUnit(creep);
     const int li = m->GetListIndexFromWaveIndex(creep->waveIdx);
     if (li < 0) {
@@ -239,6 +252,7 @@ void SpawnManager::SubUnitSpawned(UnitCreep* creep) {
     m->activeUnitList.emplace_back(creep);
     m->totalCreepCount += 1;
     creep->instanceID = m->totalCreepCount;
+    ++(creep->is_orange() ? m->tally.spawned_orange : m->tally.spawned_blue);
     const int li = m->GetListIndexFromWaveIndex(creep->waveIdx);
     if (li < 0) {
         return;
@@ -322,6 +336,7 @@ void SpawnManager::SpawnNextWave() {
         return;
     }
     spawning = true;
+    ++tally.waves_started;
     StartRoutine(SpawnWaveRoutine(currentWaveIdx));
     ZORV::OnNewWave(currentWaveIdx + 1);
     BattleHooks::PlaySound("newWave");
@@ -363,6 +378,7 @@ UnitCreep* SpawnManager::SpawnUnit(const UnitCreep* prototype, int waveIdx, Path
     c->Init(waveIdx, WaveHooks::RouteOf(path), -1, -1, true, false);
     totalCreepCount += 1;
     c->instanceID = totalCreepCount;
+    ++(c->is_orange() ? tally.spawned_orange : tally.spawned_blue);
     return c;
 }
 
@@ -486,6 +502,7 @@ engine::Routine SpawnManager::SpawnSubWaveRoutine(int listIdx, int subIdx, bool 
 void SpawnManager::OnWaveCleared(int listIdx) {
     BattleHooks::PlaySound("waveCleared");
     waveList[size_t(listIdx)].Cleared();
+    ++tally.waves_cleared;
     if (endlessMode || !OnFinalWave()) {
         if (spawnCDType == _SpawnCDType::None) {
             ReadyToSpawn();

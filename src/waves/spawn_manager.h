@@ -28,6 +28,15 @@ class UnitCreep;
 // When the countdown to the next wave starts.
 enum class _SpawnCDType { Spawned = 0, Cleared = 1, None = 2 };
 
+// What a match has seen so far, for the end-of-run summary. Units dropped by other units count as
+// spawned too, so spawned = killed + arrived + still on the map, per side.
+struct MatchTally {
+    int spawned_blue = 0, spawned_orange = 0;
+    int killed_blue = 0, killed_orange = 0;   // died, not arrived
+    int arrived_blue = 0, arrived_orange = 0; // reached the base at the end of their path
+    int waves_started = 0, waves_cleared = 0;
+};
+
 class SpawnManager : public engine::Component {
     ZORV_COMPONENT(SpawnManager)
 public:
@@ -54,6 +63,8 @@ public:
     int subSpawning = 0, subSpawning_blue = 0, subSpawning_orange = 0;
     // The tutorial moments of the first lesson fire at most once per scene load.
     bool tutor1_done = false, tutor2_5_done = false;
+    // Starts empty with every load of the scene.
+    MatchTally tally;
 
     static inline engine::Singleton<SpawnManager> instance;
     // Shown once per run.
@@ -79,6 +90,8 @@ public:
     static float GetTimeToNextWave();
     static float GetTimeToNextWaveRatio();
     static bool OnFinalWave();
+    // The tally of the scene's spawn manager; all zero without one.
+    static MatchTally GetTally();
     static std::vector<engine::Ref<Unit>>* GetActiveUnitList();
     static void AddActiveUnit(Unit* u);
     static void RemoveActiveUnit(Unit* u);

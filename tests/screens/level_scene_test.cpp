@@ -21,6 +21,7 @@
 #include "presentation/register.h"
 #include "screens/level_hud.h"
 #include "support/warnings.h"
+#include "ui/register.h"
 #include "units/register.h"
 #include "waves/spawn_manager.h"
 
@@ -55,6 +56,7 @@ struct LevelScene : ::testing::Test {
         ZORV::RegisterMapComponents(eng.registry());
         ZORV::RegisterWaveComponents(eng.registry());
         ZORV::RegisterScreenComponents(eng.registry());
+        ZORV::RegisterGameUiComponents(eng.registry());
     }
     ~LevelScene() override { ResetGame(); }
 

@@ -521,4 +521,53 @@ TEST_F(SpawnTest, UnitsDroppedByOtherUnitsJoinTheirWave) {
     EXPECT_EQ(warnings.Count("Spawning subwave for cleared wave?"), 1);
 }
 
+TEST_F(SpawnTest, TallyCountsEveryUnitOnceBySide) {
+    Manager({MakeWave(3, 3), MakeWave(1, 0)});
+    SpawnManager::Spawn();
+    Run(0.5);
+    std::vector<ZORV::UnitCreep*> blue, orange;
+    for (ZORV::UnitCreep* c : Alive()) {
+        (c->is_orange() ? orange : blue).push_back(c);
+    }
+    ASSERT_EQ(blue.size(), 3u);
+    ASSERT_EQ(orange.size(), 3u);
+    ZORV::MatchTally t = SpawnManager::GetTally();
+    EXPECT_EQ(t.spawned_blue, 3);
+    EXPECT_EQ(t.spawned_orange, 3);
+    EXPECT_EQ(t.waves_started, 1);
+    EXPECT_EQ(t.killed_blue + t.killed_orange + t.arrived_blue + t.arrived_orange, 0);
+
+    // An arrival hit on its way out stays an arrival; a second report of a death counts nothing.
+    SpawnManager::CreepDestroyed(blue[0], true);
+    blue[0]->Destroyed(false);
+    orange[0]->Destroyed(false);
+    SpawnManager::CreepDestroyed(orange[0], false);
+    SpawnManager::CreepDestroyed(orange[1], true);
+    // A unit dropped by another one is spawned too.
+    ZORV::UnitCreep* child = Creep("Tank", true);
+    child->waveIdx = 0;
+    SpawnManager::SubUnitSpawned(child);
+    t = SpawnManager::GetTally();
+    EXPECT_EQ(t.arrived_blue, 1);
+    EXPECT_EQ(t.killed_blue, 0);
+    EXPECT_EQ(t.killed_orange, 1);
+    EXPECT_EQ(t.arrived_orange, 1);
+    EXPECT_EQ(t.spawned_blue, 4);
+    EXPECT_EQ(t.waves_cleared, 0);
+
+    KillAll(0);
+    t = SpawnManager::GetTally();
+    EXPECT_EQ(t.killed_blue, 3);
+    EXPECT_EQ(t.killed_orange, 2);
+    EXPECT_EQ(t.spawned_blue, t.killed_blue + t.arrived_blue);
+    EXPECT_EQ(t.spawned_orange, t.killed_orange + t.arrived_orange);
+    EXPECT_EQ(t.waves_cleared, 1);
+
+    // A new manager, as a scene load makes, starts from nothing.
+    Fresh();
+    Manager({MakeWave(1, 0)});
+    t = SpawnManager::GetTally();
+    EXPECT_EQ(t.spawned_blue + t.spawned_orange + t.killed_orange + t.waves_started + t.waves_cleared, 0);
+}
+
 } // namespace

@@ -1,0 +1,77 @@
+#include "summary.h"
+
+#include <cstdio>
+
+#include "core/game_control.h"
+#include "economy/enemy_panel.h"
+#include "economy/rsc_manager.h"
+#include "economy/tower_manager.h"
+#include "platform/engine.h"
+#include "units/unit_tower.h"
+#include "waves/spawn_manager.h"
+
+namespace {
+
+bool IsBase(const ZORV::UnitTower* t) {
+    return t->is_base() || t->name() == "Tower_Block_base" || t->name() == "Enemy_Tower_Block_base";
+}
+
+} // namespace
+
+nlohmann::json BuildSummary(engine::Engine& eng, const RunTimes& t) {
+    const engine::Clock& clock = eng.world().clock();
+    nlohmann::json s;
+    s["scene"] = eng.activeSceneName();
+    s["frames"] = clock.frameCount();
+    s["game_time"] = clock.time();
+    s["physics_steps"] = clock.fixedStepCount();
+    s["steps"] = clock.fixedStepCount();
+    s["objects_alive"] = eng.world().AliveObjectCount();
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(eng.StateHash()));
+    s["hash"] = hash;
+    s["wall_ms"] = t.wallMs;
+    s["loop_ms"] = t.loopMs;
+    s["speedup"] = t.loopMs > 0 ? clock.time() / (t.loopMs / 1000.0) : 0.0;
+    s["startup_ms"] = t.startupMs;
+
+    const ZORV::GameSummary game = ZORV::GameControl::Summary();
+    s["level"] = game.level;
+    s["kf_money"] = game.kf_money;
+    s["kf_life"] = game.kf_life;
+    s["enemy_activity"] = game.enemy_activity;
+    s["base_variant"] = game.base_variant;
+    s["state"] = game.state;
+    if (ZORV::GameControl::IsGameOver()) {
+        s["winner"] = ZORV::GameControl::HasPlayerWon() ? "player" : "enemy";
+    } else {
+        s["winner"] = nullptr;
+    }
+    s["player_life"] = game.player_life;
+    s["enemy_life"] = game.enemy_life;
+    s["player_money"] = ZORV::RscManager::instance ? ZORV::RscManager::GetMoney() : 0;
+    s["enemy_money"] = enemy_panel::current_money;
+
+    const ZORV::MatchTally tally = ZORV::SpawnManager::GetTally();
+    s["waves_started"] = tally.waves_started;
+    s["waves_cleared"] = tally.waves_cleared;
+    s["spawned_blue"] = tally.spawned_blue;
+    s["spawned_orange"] = tally.spawned_orange;
+    s["killed_blue"] = tally.killed_blue;
+    s["killed_orange"] = tally.killed_orange;
+    s["arrived_blue"] = tally.arrived_blue;
+    s["arrived_orange"] = tally.arrived_orange;
+
+    // Towers standing on either side, factories and plants included, the two bases not.
+    int towersPlayer = 0, towersEnemy = 0;
+    for (const ZORV::UnitTower* tw : ZORV::TowerManager::GetActiveTowerList()) {
+        if (tw && !IsBase(tw)) {
+            ++(tw->is_enemy() ? towersEnemy : towersPlayer);
+        }
+    }
+    s["towers_player"] = towersPlayer;
+    s["towers_enemy"] = towersEnemy;
+    s["commands_run"] = t.commandsRun;
+    s["commands_applied"] = t.commandsApplied;
+    return s;
+}

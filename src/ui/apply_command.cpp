@@ -1,0 +1,259 @@
+#include "ui/apply_command.h"
+
+#include "core/game_control.h"
+#include "core/text_localization.h"
+#include "economy/economy_hooks.h"
+#include "economy/rsc_manager.h"
+#include "economy/select_control.h"
+#include "economy/tower_manager.h"
+#include "map/build_platform.h"
+#include "platform/log.h"
+#include "platform/queries.h"
+#include "units/unit_tower.h"
+#include "waves/spawn_manager.h"
+
+namespace ZORV {
+
+namespace {
+
+void Refuse(std::string_view message) {
+    engine::LogInfo("refused: ", text_localization::get_locale(Language::English, message));
+    GameControl::InvalidAction(text_localization::get_locale(message));
+}
+
+// The money message only once the level accepts interaction, as a refused drop or upgrade does.
+void RefuseMoney() {
+    if (EconomyHooks::IsInteractAvailable()) {
+        Refuse(text_localization::insuffiecent_res);
+    } else {
+        engine::LogInfo("refused: not enough money");
+    }
+}
+
+bool IsBase(const UnitTower* t) {
+    return t->is_base() || t->name() == "Tower_Block_base" || t->name() == "Enemy_Tower_Block_base";
+}
+
+// A new tower begins its construction a frame after it starts; until then it takes neither a sale nor an
+// upgrade, which that beginning would overwrite.
+bool AwaitsStart(const UnitTower* t) {
+    return t->constructState == _ConstructState::Build && t->InConstruction() && !t->is_build_in_progress;
+}
+
+bool Place(const PlayerCommand& c) {
+    if (!TowerManager::instance) {
+        engine::LogWarning("place: the scene has no tower manager");
+        return false;
+    }
+    if (TowerManager::UseFreeFormMode()) {
+        engine::LogWarning("place: free-form placement has no cells to name; nothing built");
+        return false;
+    }
+    const std::vector<UnitTower*> list = TowerManager::GetBuildableList();
+    if (c.prototype < 0 || c.prototype >= int(list.size()) || !list[size_t(c.prototype)]) {
+        engine::LogWarning("place: no buildable prototype ", c.prototype, " (", list.size(), " offered)");
+        return false;
+    }
+    UnitTower* proto = list[size_t(c.prototype)];
+    const CommandTarget t = ResolveCommandTarget(c);
+    // The player holds no card of the enemy's towers.
+    if (proto->is_enemy() || !t.platform || !NodeHasRoom(t.platform, t.node, proto->IsResource())) {
+        Refuse(text_localization::invalid_pb);
+        return false;
+    }
+    const SelectInfo s = TowerManager::NodeAnswer(t.platform, t.node);
+    if (!s.HasValidPoint() || !s.AvailableForBuild() || !s.CanBuildTower(proto->prefabID)) {
+        Refuse(text_localization::invalid_pb);
+        return false;
+    }
+    if (!RscManager::HasSufficientRsc(proto->GetCost())) {
+        RefuseMoney();
+        return false;
+    }
+    if (!TowerManager::BuildTower(proto, t.platform, t.node, true).ok) {
+        RefuseMoney();
+        return false;
+    }
+    SelectControl::ClearUnit();
+    return true;
+}
+
+// The tower panel's buttons act on the player's own towers only.
+UnitTower* PlayerTower(const PlayerCommand& c) {
+    UnitTower* t = TowerAt(ResolveCommandTarget(c));
+    if (!t) {
+        engine::LogInfo(ActionName(c.action), ": no tower there");
+        return nullptr;
+    }
+    if (t->is_enemy()) {
+        engine::LogInfo(ActionName(c.action), ": ", t->unitName, " is the enemy's");
+        return nullptr;
+    }
+    return t;
+}
+
+bool Sell(const PlayerCommand& c) {
+    UnitTower* t = PlayerTower(c);
+    if (!t) {
+        return false;
+    }
+    if (IsBase(t) || t->disableSelling || t->is_selling || AwaitsStart(t)) {
+        engine::LogInfo("sell: ", t->unitName, " cannot be sold now");
+        return false;
+    }
+    t->Sell();
+    SelectControl::ClearUnit();
+    return true;
+}
+
+bool Upgrade(const PlayerCommand& c) {
+    UnitTower* t = PlayerTower(c);
+    if (!t) {
+        return false;
+    }
+    if (t->is_selling) {
+        engine::LogInfo("upgrade: ", t->unitName, " is being sold");
+        return false;
+    }
+    if (t->is_upgrade_in_progress) {
+        Refuse(text_localization::upgrade_in_progress);
+        return false;
+    }
+    if (t->is_build_in_progress || AwaitsStart(t)) {
+        Refuse(text_localization::build_in_progress);
+        return false;
+    }
+    // The panel offers the next level only; a tower without one says so.
+    if (t->GetUpgradeType() != 0) {
+        Refuse(text_localization::upgrade_unaviable);
+        return false;
+    }
+    if (!RscManager::HasSufficientRsc(t->GetUpgradeCost(0)) || !t->Upgrade(0, true)) {
+        RefuseMoney();
+        return false;
+    }
+    SelectControl::ClearUnit();
+    return true;
+}
+
+// Any tower may be looked at, the enemy's too; no target clears the selection.
+bool Select(const PlayerCommand& c) {
+    if (!c.point && c.platform.empty()) {
+        SelectControl::ClearUnit();
+        return true;
+    }
+    UnitTower* t = TowerAt(ResolveCommandTarget(c));
+    if (!t) {
+        engine::LogInfo("select: no tower there");
+        return false;
+    }
+    SelectControl::SelectUnit(t);
+    return true;
+}
+
+bool NextWave() {
+    const int wave = SpawnManager::GetCurrentWaveIndex();
+    const bool started = GameControl::HasGameStarted(), over = GameControl::IsGameOver();
+    SpawnManager::Spawn();
+    return wave != SpawnManager::GetCurrentWaveIndex() || started != GameControl::HasGameStarted() ||
+           over != GameControl::IsGameOver();
+}
+
+} // namespace
+
+BuildPlatform* FindPlatform(std::string_view name) {
+    for (const auto& r : TowerManager::platform_list) {
+        if (r && r->name() == name) {
+            return r.get();
+        }
+    }
+    return nullptr;
+}
+
+CommandTarget ResolveCommandTarget(const PlayerCommand& c) {
+    CommandTarget t;
+    if (!c.point) {
+        t.platform = FindPlatform(c.platform);
+        t.node = t.platform && t.platform->GetNode(c.node) ? c.node : -1;
+        if (t.node < 0) {
+            t.platform = nullptr;
+        }
+        return t;
+    }
+    // Straight down onto the point: the cell a click over it would find.
+    constexpr float kAbove = 1000;
+    engine::Hit hit;
+    const engine::Vec3 from = *c.point + engine::Vec3{0, kAbove, 0};
+    if (!engine::Physics::Raycast(from, engine::Vec3{0, -1, 0}, 2 * kAbove, TowerManager::maskPlatform,
+                                  &hit) ||
+        !hit.object) {
+        return t;
+    }
+    BuildPlatform* p = hit.object->GetComponent<BuildPlatform>();
+    NodeTD* n = p ? p->GetNearestNode(p->GetTilePos(hit.point, TowerManager::GetGridSize()), 0) : nullptr;
+    if (n) {
+        t.platform = p;
+        t.node = n->ID;
+    }
+    return t;
+}
+
+UnitTower* TowerAt(const CommandTarget& t) {
+    NodeTD* n = t.platform ? t.platform->GetNode(t.node) : nullptr;
+    engine::GameObject* o = n ? n->GetTower().get() : nullptr;
+    return o ? o->GetComponent<UnitTower>() : nullptr;
+}
+
+bool NodeHasRoom(BuildPlatform* platform, int node, bool resource) {
+    auto fullRing = [](const NodeTD* n) {
+        return n && n->HasNeighbourArrays() && n->neighbourCount == NodeTD::kMaxNeighbours;
+    };
+    const NodeTD* n = platform ? platform->GetNode(node) : nullptr;
+    if (!fullRing(n)) {
+        return false;
+    }
+    if (resource) {
+        for (int k = 0; k < NodeTD::kMaxNeighbours; ++k) {
+            if (!fullRing(platform->GetNode(n->neighbourNode[size_t(k)]))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ApplyCommand(const PlayerCommand& c) {
+    if (GameControl::IsGameOver()) {
+        engine::LogInfo(ActionName(c.action), ": the game is over");
+        return false;
+    }
+    switch (c.action) {
+    case CommandAction::Place:
+        return Place(c);
+    case CommandAction::Sell:
+        return Sell(c);
+    case CommandAction::Upgrade:
+        return Upgrade(c);
+    case CommandAction::Select:
+        return Select(c);
+    case CommandAction::NextWave:
+        return NextWave();
+    case CommandAction::Speed:
+        if (c.fast) {
+            GameControl::SetFastSpeed();
+        } else {
+            GameControl::SetNormalSpeed();
+        }
+        return true;
+    case CommandAction::Pause:
+        if (c.pause) {
+            GameControl::SetPauseSpeed();
+        } else {
+            GameControl::SetNormalSpeed();
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace ZORV

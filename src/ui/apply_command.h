@@ -1,0 +1,31 @@
+#pragma once
+// Carries out a player command with the checks the matching player action has: a drop of a card on a
+// node, the tower panel's sell and upgrade buttons, the HUD's next-wave, speed and pause buttons.
+#include <string_view>
+
+#include "ui/player_command.h"
+
+namespace ZORV {
+
+class BuildPlatform;
+class UnitTower;
+
+struct CommandTarget {
+    BuildPlatform* platform = nullptr;
+    int node = -1;
+};
+
+// A build platform of the tower manager by object name; null when there is none.
+BuildPlatform* FindPlatform(std::string_view name);
+// The platform and node a command names, or the platform cell under its point.
+CommandTarget ResolveCommandTarget(const PlayerCommand& c);
+// The tower standing on the target's node.
+UnitTower* TowerAt(const CommandTarget& t);
+// The cell has the full ring of neighbours a dropped tower needs (two rings for a factory).
+bool NodeHasRoom(BuildPlatform* platform, int node, bool resource);
+
+// True when the action was carried out. Refusals show the player's message through
+// GameControl::InvalidAction where the player would see one, and are logged otherwise.
+bool ApplyCommand(const PlayerCommand& c);
+
+} // namespace ZORV

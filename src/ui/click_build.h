@@ -1,0 +1,47 @@
+#pragma once
+// Window play until the card hand exists: a click on a free platform cell builds the first of the
+// player's buildable prototypes there, a click on a tower selects it (its range ring shows), a click on
+// open ground clears the selection; keys call the next wave (N), switch normal and fast play (F), pause
+// and resume (P or Space), and sell (S) or upgrade (U) the selected tower. Every action goes out as a
+// player command, so that a recording holds it.
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/singleton.h"
+#include "ui/player_command.h"
+
+namespace engine {
+class World;
+}
+
+namespace ZORV {
+
+class UnitTower;
+
+class ClickBuild : public engine::Component {
+    ZORV_COMPONENT(ClickBuild)
+public:
+    // Pixels the pointer may move between press and release for the two to make a click.
+    float clickSlop = 8;
+
+    static inline engine::Singleton<ClickBuild> instance;
+
+    void VisitFields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // The command of a click at a screen point: place on a free cell, select a tower, or clear the
+    // selection on open ground; false when the click does nothing.
+    static bool CommandForClick(engine::Vec2 screen, PlayerCommand& out);
+    // The command for the selected tower (sell or upgrade); false when no own tower is selected.
+    static bool CommandForSelected(CommandAction action, PlayerCommand& out);
+    // Index of the first prototype of the buildable list that is not the enemy's; -1 when none.
+    static int FirstPlayerPrototype();
+
+private:
+    void Send(PlayerCommand c);
+    bool pressed_ = false;
+    engine::Vec2 pressPos_;
+};
+
+} // namespace ZORV

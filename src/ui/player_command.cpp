@@ -1,0 +1,339 @@
+#include "ui/player_command.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "economy/tower_manager.h"
+#include "map/build_platform.h"
+
+namespace ZORV {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct ActionInfo {
+    CommandAction action;
+    const char* name;
+    std::vector<std::string_view> fields; // besides step, frame and action
+};
+
+const std::vector<ActionInfo>& Actions() {
+    static const std::vector<ActionInfo> list = {
+        {CommandAction::Place, "place", {"prototype", "platform", "node", "point"}},
+        {CommandAction::Sell, "sell", {"platform", "node", "point"}},
+        {CommandAction::Upgrade, "upgrade", {"platform", "node", "point"}},
+        {CommandAction::NextWave, "next_wave", {}},
+        {CommandAction::Speed, "speed", {"speed"}},
+        {CommandAction::Pause, "pause", {"pause"}},
+        {CommandAction::Select, "select", {"platform", "node", "point"}},
+    };
+    return list;
+}
+
+// A whole number in [0, max]; false with `why` otherwise.
+bool WholeNumber(const Json& v, const char* key, int64_t max, int64_t& out, std::string& why) {
+    if (!v.is_number_integer()) {
+        why = std::string("\"") + key + "\" must be a whole number";
+        return false;
+    }
+    if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(max) : v.get<int64_t>() > max) {
+        why = std::string("\"") + key + "\" is too large";
+        return false;
+    }
+    out = v.get<int64_t>();
+    if (out < 0) {
+        why = std::string("\"") + key + "\" must not be negative";
+        return false;
+    }
+    return true;
+}
+
+// The target of place, sell and upgrade: a platform and node, or a point, never both.
+bool ParseTarget(const Json& j, PlayerCommand& c, std::string& why) {
+    const bool hasPlatform = j.contains("platform"), hasNode = j.contains("node"),
+               hasPoint = j.contains("point");
+    if (hasPoint && (hasPlatform || hasNode)) {
+        why = "give either \"platform\" and \"node\" or \"point\", not both";
+        return false;
+    }
+    if (hasPoint) {
+        const Json& p = j["point"];
+        if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number()) {
+            why = "\"point\" must be an array of three numbers [x, y, z]";
+            return false;
+        }
+        c.point = engine::Vec3{p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+        return true;
+    }
+    if (!hasPlatform || !hasNode) {
+        why = hasPlatform || hasNode
+                  ? std::string("missing field \"") + (hasPlatform ? "node" : "platform") + "\""
+                  : "missing field \"platform\" and \"node\", or \"point\"";
+        return false;
+    }
+    if (!j["platform"].is_string() || j["platform"].get<std::string>().empty()) {
+        why = "\"platform\" must be a platform's name";
+        return false;
+    }
+    c.platform = j["platform"].get<std::string>();
+    int64_t node = 0;
+    if (!WholeNumber(j["node"], "node", INT_MAX, node, why)) {
+        return false;
+    }
+    c.node = int(node);
+    return true;
+}
+
+// The shortest text that reads back as the same float.
+std::string Number(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+} // namespace
+
+const char* ActionName(CommandAction a) {
+    for (const ActionInfo& i : Actions()) {
+        if (i.action == a) {
+            return i.name;
+        }
+    }
+    return "?";
+}
+
+bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
+    Json j = Json::parse(line.begin(), line.end(), nullptr, false);
+    if (j.is_discarded()) {
+        why = "not a JSON object";
+        return false;
+    }
+    if (!j.is_object()) {
+        why = "not a JSON object";
+        return false;
+    }
+    PlayerCommand c;
+    if (!j.contains("step")) {
+        why = "missing field \"step\"";
+        return false;
+    }
+    if (!WholeNumber(j["step"], "step", INT64_MAX, c.step, why)) {
+        return false;
+    }
+    if (j.contains("frame") && !WholeNumber(j["frame"], "frame", INT64_MAX, c.frame, why)) {
+        return false;
+    }
+    if (!j.contains("action")) {
+        why = "missing field \"action\"";
+        return false;
+    }
+    if (!j["action"].is_string()) {
+        why = "\"action\" must be a text";
+        return false;
+    }
+    const std::string name = j["action"].get<std::string>();
+    const ActionInfo* info = nullptr;
+    for (const ActionInfo& i : Actions()) {
+        if (name == i.name) {
+            info = &i;
+        }
+    }
+    if (!info) {
+        why = "unknown action \"" + name + "\"";
+        return false;
+    }
+    c.action = info->action;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "step" || k == "frame" || k == "action") {
+            continue;
+        }
+        if (std::find(info->fields.begin(), info->fields.end(), k) == info->fields.end()) {
+            why = "unexpected field \"" + k + "\" for " + name;
+            return false;
+        }
+    }
+    switch (c.action) {
+    case CommandAction::Place: {
+        if (!j.contains("prototype")) {
+            why = "missing field \"prototype\"";
+            return false;
+        }
+        int64_t p = 0;
+        if (!WholeNumber(j["prototype"], "prototype", INT_MAX, p, why)) {
+            return false;
+        }
+        c.prototype = int(p);
+        if (!ParseTarget(j, c, why)) {
+            return false;
+        }
+        break;
+    }
+    case CommandAction::Sell:
+    case CommandAction::Upgrade:
+        if (!ParseTarget(j, c, why)) {
+            return false;
+        }
+        break;
+    case CommandAction::Select:
+        // Without a target the selection is cleared.
+        if ((j.contains("platform") || j.contains("node") || j.contains("point")) &&
+            !ParseTarget(j, c, why)) {
+            return false;
+        }
+        break;
+    case CommandAction::NextWave:
+        break;
+    case CommandAction::Speed: {
+        if (!j.contains("speed")) {
+            why = "missing field \"speed\"";
+            return false;
+        }
+        const Json& s = j["speed"];
+        if (!s.is_string() || (s.get<std::string>() != "normal" && s.get<std::string>() != "fast")) {
+            why = "\"speed\" must be \"normal\" or \"fast\"";
+            return false;
+        }
+        c.fast = s.get<std::string>() == "fast";
+        break;
+    }
+    case CommandAction::Pause:
+        if (!j.contains("pause")) {
+            why = "missing field \"pause\"";
+            return false;
+        }
+        if (!j["pause"].is_boolean()) {
+            why = "\"pause\" must be true or false";
+            return false;
+        }
+        c.pause = j["pause"].get<bool>();
+        break;
+    }
+    out = std::move(c);
+    return true;
+}
+
+std::string FormatCommand(const PlayerCommand& c) {
+    std::string s = "{\"step\":" + std::to_string(c.step);
+    if (c.frame >= 0) {
+        s += ",\"frame\":" + std::to_string(c.frame);
+    }
+    s += ",\"action\":\"";
+    s += ActionName(c.action);
+    s += '"';
+    auto target = [&] {
+        if (c.point) {
+            s += ",\"point\":[" + Number(c.point->x) + "," + Number(c.point->y) + "," + Number(c.point->z) +
+                 "]";
+        } else {
+            s += ",\"platform\":" + Json(c.platform).dump() + ",\"node\":" + std::to_string(c.node);
+        }
+    };
+    switch (c.action) {
+    case CommandAction::Place:
+        s += ",\"prototype\":" + std::to_string(c.prototype);
+        target();
+        break;
+    case CommandAction::Sell:
+    case CommandAction::Upgrade:
+        target();
+        break;
+    case CommandAction::Select:
+        if (c.point || !c.platform.empty()) {
+            target();
+        }
+        break;
+    case CommandAction::NextWave:
+        break;
+    case CommandAction::Speed:
+        s += c.fast ? ",\"speed\":\"fast\"" : ",\"speed\":\"normal\"";
+        break;
+    case CommandAction::Pause:
+        s += c.pause ? ",\"pause\":true" : ",\"pause\":false";
+        break;
+    }
+    s += '}';
+    return s;
+}
+
+CommandFile ParseCommands(std::string_view text) {
+    CommandFile f;
+    int lineNo = 0;
+    int64_t lastStep = 0, lastFrame = -1;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;
+        }
+        PlayerCommand c;
+        std::string why;
+        const bool ok = ParseCommand(line, c, why);
+        if (ok && c.step < lastStep) {
+            why = "step " + std::to_string(c.step) + " goes back from " + std::to_string(lastStep);
+        } else if (ok && c.frame >= 0 && c.frame < lastFrame) {
+            why = "frame " + std::to_string(c.frame) + " goes back from " + std::to_string(lastFrame);
+        }
+        if (!why.empty()) {
+            f.commands.clear();
+            f.lines.clear();
+            f.error = "line " + std::to_string(lineNo) + ": " + why;
+            return f;
+        }
+        lastStep = c.step;
+        lastFrame = std::max(lastFrame, c.frame);
+        f.commands.push_back(std::move(c));
+        f.lines.push_back(lineNo);
+    }
+    return f;
+}
+
+CommandFile LoadCommands(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        CommandFile f;
+        f.error = "cannot read " + file.string();
+        return f;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ParseCommands(ss.str());
+}
+
+std::string CheckCommandsAgainstScene(const CommandFile& file) {
+    for (size_t i = 0; i < file.commands.size(); ++i) {
+        const PlayerCommand& c = file.commands[i];
+        if (c.platform.empty()) {
+            continue;
+        }
+        BuildPlatform* found = nullptr;
+        for (const auto& r : TowerManager::platform_list) {
+            if (r && r->name() == c.platform) {
+                found = r.get();
+                break;
+            }
+        }
+        const std::string at = "line " + std::to_string(i < file.lines.size() ? file.lines[i] : 0) + ": ";
+        if (!found) {
+            return at + "unknown platform \"" + c.platform + "\"";
+        }
+        if (!found->GetNode(c.node)) {
+            return at + "platform \"" + c.platform + "\" has no node " + std::to_string(c.node) +
+                   " (it has " + std::to_string(found->GetNodeGraph().size()) + ")";
+        }
+    }
+    return "";
+}
+
+} // namespace ZORV

@@ -1,0 +1,12 @@
+#include "ui/register.h"
+
+#include "platform/scene.h"
+#include "ui/click_build.h"
+
+namespace ZORV {
+
+void RegisterGameUiComponents(engine::ComponentRegistry& r) {
+    r.Register<ClickBuild>();
+}
+
+} // namespace ZORV

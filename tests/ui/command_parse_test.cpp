@@ -1,0 +1,174 @@
+// The command file: every action's line form, a clear reason for each kind of bad line, and the written
+// form reading back as the same command.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/temp_dir.h"
+#include "ui/player_command.h"
+
+namespace {
+
+using ZORV::CommandAction;
+using ZORV::PlayerCommand;
+
+PlayerCommand Cmd(int64_t step, CommandAction a) {
+    PlayerCommand c;
+    c.step = step;
+    c.action = a;
+    return c;
+}
+
+struct GoodCase {
+    const char* line;
+    PlayerCommand expected;
+};
+
+std::vector<GoodCase> GoodCases() {
+    std::vector<GoodCase> v;
+    PlayerCommand place = Cmd(120, CommandAction::Place);
+    place.prototype = 0;
+    place.platform = "Field";
+    place.node = 7;
+    v.push_back({R"({"step":120,"action":"place","prototype":0,"platform":"Field","node":7})", place});
+    PlayerCommand atPoint = Cmd(5, CommandAction::Place);
+    atPoint.prototype = 3;
+    atPoint.point = engine::Vec3{1.5f, 0, -2.25f};
+    v.push_back({R"( {"action":"place", "point":[1.5, 0, -2.25], "prototype":3, "step":5} )", atPoint});
+    PlayerCommand sell = Cmd(0, CommandAction::Sell);
+    sell.platform = "Ridge N";
+    sell.node = 0;
+    v.push_back({R"({"step":0,"action":"sell","platform":"Ridge N","node":0})", sell});
+    PlayerCommand up = Cmd(9, CommandAction::Upgrade);
+    up.point = engine::Vec3{2, 0, 3};
+    up.frame = 11;
+    v.push_back({R"({"step":9,"frame":11,"action":"upgrade","point":[2,0,3]})", up});
+    v.push_back({R"({"step":3,"action":"next_wave"})", Cmd(3, CommandAction::NextWave)});
+    PlayerCommand fast = Cmd(4, CommandAction::Speed);
+    fast.fast = true;
+    v.push_back({R"({"step":4,"action":"speed","speed":"fast"})", fast});
+    v.push_back({R"({"step":4,"action":"speed","speed":"normal"})", Cmd(4, CommandAction::Speed)});
+    PlayerCommand pause = Cmd(6, CommandAction::Pause);
+    pause.pause = true;
+    v.push_back({R"({"step":6,"action":"pause","pause":true})", pause});
+    v.push_back({R"({"step":6,"action":"pause","pause":false})", Cmd(6, CommandAction::Pause)});
+    PlayerCommand look = Cmd(8, CommandAction::Select);
+    look.platform = "Field";
+    look.node = 2;
+    v.push_back({R"({"step":8,"action":"select","platform":"Field","node":2})", look});
+    v.push_back({R"({"step":8,"action":"select"})", Cmd(8, CommandAction::Select)});
+    return v;
+}
+
+TEST(CommandParse, GoodLinesGiveTheirCommandsAndWriteBackTheSame) {
+    for (const GoodCase& g : GoodCases()) {
+        PlayerCommand c;
+        std::string why;
+        ASSERT_TRUE(ZORV::ParseCommand(g.line, c, why)) << g.line << ": " << why;
+        EXPECT_EQ(c, g.expected) << g.line;
+        // Round trip: the written line reads back as the same command.
+        const std::string written = ZORV::FormatCommand(c);
+        PlayerCommand back;
+        ASSERT_TRUE(ZORV::ParseCommand(written, back, why)) << written << ": " << why;
+        EXPECT_EQ(back, c) << written;
+    }
+}
+
+TEST(CommandParse, WrittenFormKeepsStepActionOrderAndShortNumbers) {
+    PlayerCommand c = Cmd(120, CommandAction::Place);
+    c.prototype = 2;
+    c.point = engine::Vec3{0.1f, 0, -3};
+    EXPECT_EQ(ZORV::FormatCommand(c), R"({"step":120,"action":"place","prototype":2,"point":[0.1,0,-3]})");
+    c.point.reset();
+    c.platform = "Field \"A\"";
+    c.node = 4;
+    c.frame = 150;
+    EXPECT_EQ(ZORV::FormatCommand(c),
+              R"({"step":120,"frame":150,"action":"place","prototype":2,"platform":"Field \"A\"","node":4})");
+}
+
+struct BadCase {
+    const char* line;
+    const char* why; // a part of the reason
+};
+
+TEST(CommandParse, EachKindOfBadLineSaysWhy) {
+    const BadCase cases[] = {
+        {R"(not json)", "not a JSON object"},
+        {R"([1,2])", "not a JSON object"},
+        {R"({"action":"next_wave"})", "missing field \"step\""},
+        {R"({"step":1})", "missing field \"action\""},
+        {R"({"step":1,"action":"build"})", "unknown action \"build\""},
+        {R"({"step":1,"action":7})", "\"action\" must be a text"},
+        {R"({"step":"1","action":"next_wave"})", "\"step\" must be a whole number"},
+        {R"({"step":1.5,"action":"next_wave"})", "\"step\" must be a whole number"},
+        {R"({"step":-1,"action":"next_wave"})", "\"step\" must not be negative"},
+        {R"({"step":1,"frame":true,"action":"next_wave"})", "\"frame\" must be a whole number"},
+        {R"({"step":1,"action":"place","platform":"F","node":1})", "missing field \"prototype\""},
+        {R"({"step":1,"action":"place","prototype":0,"platform":"F"})", "missing field \"node\""},
+        {R"({"step":1,"action":"place","prototype":0,"node":1})", "missing field \"platform\""},
+        {R"({"step":1,"action":"sell"})", "or \"point\""},
+        {R"({"step":1,"action":"place","prototype":0,"platform":"F","node":1,"point":[0,0,0]})", "not both"},
+        {R"({"step":1,"action":"place","prototype":0,"point":[0,0]})", "three numbers"},
+        {R"({"step":1,"action":"place","prototype":0,"point":[0,"a",0]})", "three numbers"},
+        {R"({"step":1,"action":"place","prototype":"0","platform":"F","node":1})", "\"prototype\" must be"},
+        {R"({"step":1,"action":"upgrade","platform":3,"node":1})", "\"platform\" must be"},
+        {R"({"step":1,"action":"upgrade","platform":"F","node":-2})", "\"node\" must not be negative"},
+        {R"({"step":1,"action":"upgrade","platform":"F","node":99999999999})", "\"node\" is too large"},
+        {R"({"step":1,"action":"speed","speed":"slow"})", "\"normal\" or \"fast\""},
+        {R"({"step":1,"action":"speed"})", "missing field \"speed\""},
+        {R"({"step":1,"action":"pause","pause":"yes"})", "true or false"},
+        {R"({"step":1,"action":"next_wave","node":3})", "unexpected field \"node\" for next_wave"},
+        {R"({"step":1,"action":"sell","platform":"F","node":3,"prototype":1})",
+         "unexpected field \"prototype\""},
+        {R"({"step":1,"action":"select","node":3})", "missing field \"platform\""},
+    };
+    for (const BadCase& b : cases) {
+        PlayerCommand c;
+        std::string why;
+        EXPECT_FALSE(ZORV::ParseCommand(b.line, c, why)) << b.line;
+        EXPECT_NE(why.find(b.why), std::string::npos) << b.line << " gave: " << why;
+    }
+}
+
+TEST(CommandParse, FileNamesTheFirstBadLineAndKeepsNothing) {
+    const std::string good = "{\"step\":1,\"action\":\"next_wave\"}\n\n"
+                             "{\"step\":1,\"action\":\"speed\",\"speed\":\"fast\"}\r\n"
+                             "{\"step\":30,\"action\":\"pause\",\"pause\":true}";
+    ZORV::CommandFile f = ZORV::ParseCommands(good);
+    ASSERT_EQ(f.error, "");
+    ASSERT_EQ(f.commands.size(), 3u);
+    EXPECT_EQ(f.lines, (std::vector<int>{1, 3, 4}));
+    EXPECT_TRUE(f.commands[1].fast);
+
+    struct FileCase {
+        std::string text;
+        std::string error;
+    };
+    const FileCase cases[] = {
+        {good + "\n{\"step\":29,\"action\":\"next_wave\"}", "line 5: step 29 goes back from 30"},
+        {"{\"step\":2,\"frame\":9,\"action\":\"next_wave\"}\n{\"step\":2,\"frame\":8,\"action\":\"next_"
+         "wave\"}",
+         "line 2: frame 8 goes back from 9"},
+        {good + "\n\n{\"step\":40,\"action\":\"jump\"}", "line 6: unknown action \"jump\""},
+    };
+    for (const FileCase& c : cases) {
+        ZORV::CommandFile bad = ZORV::ParseCommands(c.text);
+        EXPECT_EQ(bad.error, c.error);
+        EXPECT_TRUE(bad.commands.empty()) << c.error;
+    }
+}
+
+TEST(CommandParse, MissingFileIsAnError) {
+    const auto dir = zorv_test::UniqueTempDir("zorv_cmds");
+    ZORV::CommandFile f = ZORV::LoadCommands(dir / "none.jsonl");
+    EXPECT_NE(f.error.find("cannot read"), std::string::npos);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "one.jsonl") << "{\"step\":2,\"action\":\"next_wave\"}\n";
+    f = ZORV::LoadCommands(dir / "one.jsonl");
+    EXPECT_EQ(f.error, "");
+    EXPECT_EQ(f.commands.size(), 1u);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Plays a level in a real window on a virtual X server with clicks and keys sent through the X server,
+# records the player's commands, replays the record headless and checks that both runs end in the same
+# state hash. usage: window_replay.sh ZORV_BINARY
+set -euo pipefail
+zorv=$1
+for t in Xvfb xdotool python3; do
+    if ! command -v "$t" >/dev/null; then
+        echo "SKIP: $t is not installed"
+        exit 77
+    fi
+done
+tmp=$(mktemp -d)
+xvfb=""
+zpid=""
+cleanup() {
+    [ -n "$zpid" ] && kill "$zpid" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$tmp/display" ] && break
+    sleep 0.05
+done
+if [ ! -s "$tmp/display" ]; then
+    echo "SKIP: Xvfb did not start"
+    exit 77
+fi
+export DISPLAY=":$(cat "$tmp/display")"
+export SDL_AUDIODRIVER=dummy
+run=(--level 3 --seed 5 --frames 1200 --prefs "$tmp" --summary)
+"$zorv" "${run[@]}" --software --mute --record "$tmp/game.jsonl" >"$tmp/window.json" 2>"$tmp/window.log" &
+zpid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
+sleep 1
+# Cells of the player's platforms in the 1366x768 window, then open ground.
+for xy in "560 420" "620 420" "700 330" "683 384" "800 450"; do
+    xdotool mousemove --window "$wid" $xy
+    sleep 0.15
+    xdotool click 1
+    sleep 0.4
+done
+xdotool key --window "$wid" f
+sleep 0.4
+xdotool key --window "$wid" n
+sleep 0.3
+xdotool mousemove --window "$wid" 560 420
+sleep 0.1
+xdotool click 1
+sleep 0.2
+for k in u p space s; do
+    xdotool key --window "$wid" "$k"
+    sleep 0.4
+done
+wait "$zpid"
+zpid=""
+"$zorv" "${run[@]}" --headless --commands "$tmp/game.jsonl" >"$tmp/replay.json" 2>"$tmp/replay.log"
+hash() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(d["hash"], d["commands_run"])' "$1"; }
+w=$(hash "$tmp/window.json")
+r=$(hash "$tmp/replay.json")
+echo "window: $w, replay: $r ($(wc -l <"$tmp/game.jsonl") commands recorded)"
+if [ "$w" = "$r" ] && [ "$(wc -l <"$tmp/game.jsonl")" -gt 5 ]; then
+    echo "PASS: the recorded game replays to the same state"
+    exit 0
+fi
+echo "FAIL"
+cat "$tmp/game.jsonl"
+exit 1
