@@ -92,22 +92,20 @@ def map_objects(root, side):
         return f"{root}/{n}{s}"
 
     marks = {
-        "SpawnN": p(-11, 3), "SpawnS": p(-11, -3), "SplitS": p(-10, -3), "LaneSa": p(-9, -4.5),
-        "LaneSb": p(-8.5, -1.2), "GateW": p(-6.5, 0), "GateE": p(5.5, 0), "BaseP": p(9.5, 0),
+        "SpawnN": p(-14, 3), "SpawnS": p(-14, -3), "SplitS": p(-13, -3), "LaneSa": p(-12, -4.5),
+        "LaneSb": p(-11.5, -1.5), "GateW": p(-9.5, 0), "GateE": p(7.5, 0), "BaseP": p(10, 0),
     }
     children = [obj(n + s, v) for n, v in marks.items()]
+    # The battlefield: one walkable field the columns cross, which the defending side builds on. Towers
+    # need a free ring of cells around them and must leave the columns a way through, so the field is
+    # wide enough for both and towers on it stand within reach of the passing units.
     field = "Field_" if enemy else "FieldB"
-    # The field is walkable: towers on it re-route the columns around them.
-    children += platform(field, (p(-1, 0)[0], p(-1, 0)[2]), 9, 5,
-                         PLAYER_ALL if enemy else PLAYER_ATTACK, "#4f5b46" if not enemy else "#5b4f46")
-    for ridge, dz in (("RidgeN", 5), ("RidgeS", -5)):
-        name = ridge + ("_" if enemy else "B")
-        c = p(-1, dz)
-        children += platform(name, (c[0], c[2]), 14, 3, PLAYER_ALL if enemy else PLAYER_ATTACK,
-                             "#44503d" if not enemy else "#50443d")
+    c = p(-1, 0)
+    children += platform(field, (c[0], c[2]), 15, 9, PLAYER_ALL if enemy else PLAYER_ATTACK,
+                         "#5b4f46" if enemy else "#4f5b46")
     # The other side's factory yard on this map.
     yard = "Yard_B" if enemy else "Yard"
-    c = p(0, 9.5)
+    c = p(0, 8)
     children += platform(yard, (c[0], c[2]), 20, 5, PLAYER_DEFENCE if enemy else PLAYER_ALL,
                          "#2d3f63" if enemy else "#63402d")
     children += [
@@ -129,7 +127,7 @@ def map_objects(root, side):
         road("RoadHome" + s, marks["GateE"], marks["BaseP"]),
         indicator("IndicatorN" + s, ref("PathN"), "#ffffff55"),
         indicator("IndicatorS" + s, ref("PathS"), "#ffffff55"),
-        quad("Ground" + s, [0, 0, z0 + 3 * side], (26, 20), "#3d6b3a" if not enemy else "#5a4a36", -10),
+        quad("Ground" + s, [0, 0, z0 + 3 * side], (31, 17), "#3d6b3a" if not enemy else "#5a4a36", -10),
     ]
     return children
 
@@ -254,10 +252,10 @@ def scene():
         # Window play until the card hand exists: a click on a cell builds the first tower card there.
         obj("ClickBuild", components=[{"type": "ClickBuild"}]),
         obj("CameraRig", [0, 0, 0], children=[
-            obj("Main Camera", [0, 19, -11], [{"type": "Camera", "isMain": True, "fieldOfView": 45,
-                                               "backgroundColor": "#1c2433"}], rotation=[56, 0, 0]),
+            obj("Main Camera", [0, 18, -9.5], [{"type": "Camera", "isMain": True, "fieldOfView": 45,
+                                               "backgroundColor": "#1c2433"}], rotation=[57, 0, 0]),
         ]),
-        obj("RenderCam2", [0, 21, -31], [{"type": "Camera", "fieldOfView": 45, "depth": 1, "rectX": 0.72,
+        obj("RenderCam2", [0, 23, -35], [{"type": "Camera", "fieldOfView": 45, "depth": 1, "rectX": 0.72,
                                           "rectY": 0.02, "rectWidth": 0.27, "rectHeight": 0.3,
                                           "backgroundColor": "#10141c"}], rotation=[56, 0, 0]),
         obj("Sun", components=[{"type": "DirectionalLight", "intensity": 0.6, "ambient": 0.42}],
@@ -265,11 +263,11 @@ def scene():
         obj("Terrain", [0, -0.1, -9], [{"type": "BoxCollider", "size": [40, 0.1, 60]}], layer=31),
         obj("PlayerMap", children=map_objects("PlayerMap", +1)),
         obj("EnemyMap", children=map_objects("EnemyMap", -1)),
-        obj("Tower_Block_base", [10.5, 0, 0], prefab="Tower_Block_base"),
-        obj("Enemy_Tower_Block_base", [-10.5, 0, ENEMY_Z], prefab="Enemy_Tower_Block_base"),
+        obj("Tower_Block_base", [11, 0, 0], prefab="Tower_Block_base"),
+        obj("Enemy_Tower_Block_base", [-11, 0, ENEMY_Z], prefab="Enemy_Tower_Block_base"),
     ]
-    objects += base_variants("my", (10.5, 0), BLUE, "#1d3f86")
-    objects += base_variants("enemy", (-10.5, ENEMY_Z), ORANGE, "#8a4510")
+    objects += base_variants("my", (11, 0), BLUE, "#1d3f86")
+    objects += base_variants("enemy", (-11, ENEMY_Z), ORANGE, "#8a4510")
     objects.append(ui())
     return {"objects": objects}
 

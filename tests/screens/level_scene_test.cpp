@@ -119,7 +119,7 @@ TEST_F(LevelScene, MapsFollowTheNamingRules) {
         return s;
     };
     EXPECT_EQ(names(ZORV::TowerManager::platform_list_top), "Yard ");
-    EXPECT_EQ(names(ZORV::TowerManager::platform_list_bottom), "Field_ RidgeN_ RidgeS_ ");
+    EXPECT_EQ(names(ZORV::TowerManager::platform_list_bottom), "Field_ ");
     for (const auto& p : ZORV::TowerManager::platform_list) {
         EXPECT_EQ(p->gameObject().layer(), 29);
         EXPECT_TRUE(p->formatted);
@@ -161,6 +161,51 @@ TEST_F(LevelScene, WavesStartByThemselvesAndTheCountersFollow) {
     Play(0.1);
     EXPECT_EQ(Label((hud + "PlayerMoney").c_str()).rfind("Деньги: ", 0), 0u);
     ZORV::SetCurrentLanguage(ZORV::Language::English);
+}
+
+} // namespace
+
+namespace {
+
+ZORV::BuildPlatform* PlatformNamed(const char* name) {
+    for (const auto& p : ZORV::TowerManager::platform_list) {
+        if (p && p->gameObject().name() == name) {
+            return p.get();
+        }
+    }
+    return nullptr;
+}
+
+ZORV::UnitTower* Prototype(const std::string& englishName) {
+    for (ZORV::UnitTower* t : ZORV::TowerManager::GetBuildableList()) {
+        if (t->unitName.find("[en]" + englishName + "[/en]") != std::string::npos) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(LevelScene, EachSidesTowersKillTheOtherSidesUnitsOnTheirMap) {
+    Load(2);
+    Play(0.1);
+    // A machine gun on each field, beside the line the columns take across it.
+    struct Build {
+        const char* platform;
+        const char* prototype;
+    } builds[] = {{"FieldB", "Machine Gun Tower"}, {"Field_", "Enemy Machine Gun Tower"}};
+    for (const Build& b : builds) {
+        ZORV::BuildPlatform* p = PlatformNamed(b.platform);
+        ZORV::UnitTower* proto = Prototype(b.prototype);
+        ASSERT_NE(p, nullptr) << b.platform;
+        ASSERT_NE(proto, nullptr) << b.prototype;
+        const int cols = int(p->size.x), rows = int(p->size.y);
+        const int node = (rows / 2 - 1) * cols + cols / 2;
+        ASSERT_TRUE(ZORV::TowerManager::BuildTower(proto, p, node, false).ok) << b.platform;
+    }
+    Play(90.0);
+    const ZORV::MatchTally t = ZORV::SpawnManager::GetTally();
+    EXPECT_GT(t.killed_orange, 0) << t.spawned_orange << " " << t.arrived_orange;
+    EXPECT_GT(t.killed_blue, 0) << t.spawned_blue << " " << t.arrived_blue;
 }
 
 } // namespace
