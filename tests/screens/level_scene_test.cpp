@@ -3,6 +3,7 @@
 // side. The counters HUD follows the game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "core/catalogue_check.h"
@@ -21,6 +22,8 @@
 #include "presentation/register.h"
 #include "screens/level_hud.h"
 #include "support/warnings.h"
+#include "ui/command_runner.h"
+#include "ui/player_command.h"
 #include "ui/register.h"
 #include "units/register.h"
 #include "waves/spawn_manager.h"
@@ -206,6 +209,57 @@ TEST_F(LevelScene, EachSidesTowersKillTheOtherSidesUnitsOnTheirMap) {
     const ZORV::MatchTally t = ZORV::SpawnManager::GetTally();
     EXPECT_GT(t.killed_orange, 0) << t.spawned_orange << " " << t.arrived_orange;
     EXPECT_GT(t.killed_blue, 0) << t.spawned_blue << " " << t.arrived_blue;
+}
+
+} // namespace
+
+namespace {
+
+// Plays level 2 with the committed command file and seed 7 until the level ends (or 150 s of game time),
+// as `zorv --headless --level 2 --seed 7 --lang en --commands tests/screens/data/level2_commands.jsonl`
+// does, and returns the end state's hash.
+uint64_t ReplayLevelTwo() {
+    ResetGame();
+    engine::EngineOptions o = Options();
+    o.seed = 7;
+    engine::Engine eng(o);
+    ZORV::RegisterPresentationComponents(eng.registry());
+    ZORV::RegisterCoreComponents(eng.registry());
+    ZORV::RegisterUnitComponents(eng.registry());
+    ZORV::RegisterEconomyComponents(eng.registry());
+    ZORV::RegisterMapComponents(eng.registry());
+    ZORV::RegisterWaveComponents(eng.registry());
+    ZORV::RegisterScreenComponents(eng.registry());
+    ZORV::RegisterGameUiComponents(eng.registry());
+    ZORV::SetCurrentLanguage(ZORV::Language::English);
+    EXPECT_EQ(ZORV::CheckRequiredCatalogues(), "");
+    ZORV::GameControl::SetStartLevelOverride(2);
+    ZORV::CommandFile file = ZORV::LoadCommands(ZORV_SOURCE_DIR "/tests/screens/data/level2_commands.jsonl");
+    EXPECT_EQ(file.error, "");
+    EXPECT_TRUE(eng.LoadScene("Level"));
+    EXPECT_EQ(ZORV::CheckCommandsAgainstScene(file), "");
+    ZORV::PlayerCommands commands;
+    commands.Schedule(std::move(file.commands));
+    auto& clock = eng.world().clock();
+    while (!ZORV::GameControl::IsGameOver() && clock.time() < 150.0 - 1e-9) {
+        commands.BeginFrame(eng);
+        eng.Frame(clock.SimulatedFrameTime());
+    }
+    EXPECT_TRUE(ZORV::GameControl::IsGameOver());
+    EXPECT_TRUE(ZORV::GameControl::HasPlayerWon());
+    return eng.StateHash();
+}
+
+TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
+    const uint64_t first = ReplayLevelTwo();
+    EXPECT_EQ(ReplayLevelTwo(), first);
+    // Pinned from a run of the game. Any change to the game's rules, its data or the level scene moves it:
+    // check that the change was meant to alter play, then pin the new value that the same command line of
+    // `zorv` prints as "hash".
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
+    EXPECT_STREQ(hex, "095e9b927fc4cc2c");
+    ResetGame();
 }
 
 } // namespace
