@@ -36,8 +36,9 @@ run=(--level 3 --seed 5 --frames 1200 --prefs "$tmp" --summary)
 zpid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
 sleep 1
-# Cells of the player's platforms in the 1366x768 window, then open ground.
-for xy in "560 420" "620 420" "700 330" "683 384" "800 450"; do
+# Three cells of the player's field in the 1366x768 window (world points (-6,0,2), (-3,0,-2), (0,0,2)), a
+# second click on the first tower (it selects it) and open ground below the field (clears the selection).
+for xy in "423 391" "538 554" "683 391" "423 391" "683 700"; do
     xdotool mousemove --window "$wid" $xy
     sleep 0.15
     xdotool click 1
@@ -47,11 +48,11 @@ xdotool key --window "$wid" f
 sleep 0.4
 xdotool key --window "$wid" n
 sleep 0.3
-xdotool mousemove --window "$wid" 560 420
+xdotool mousemove --window "$wid" 423 391
 sleep 0.1
 xdotool click 1
 sleep 0.2
-for k in u p space s; do
+for k in u p space; do
     xdotool key --window "$wid" "$k"
     sleep 0.4
 done
@@ -59,6 +60,12 @@ wait "$zpid"
 zpid=""
 "$zorv" "${run[@]}" --headless --commands "$tmp/game.jsonl" >"$tmp/replay.json" 2>"$tmp/replay.log"
 hash() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(d["hash"], d["commands_run"])' "$1"; }
+towers=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["towers_player"])' "$tmp/window.json")
+if [ "$towers" -lt 2 ]; then
+    echo "FAIL: clicks on the field built $towers towers"
+    cat "$tmp/game.jsonl"
+    exit 1
+fi
 w=$(hash "$tmp/window.json")
 r=$(hash "$tmp/replay.json")
 echo "window: $w, replay: $r ($(wc -l <"$tmp/game.jsonl") commands recorded)"
