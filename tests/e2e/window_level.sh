@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays a level in a real window on a virtual X server with clicks and keys sent through the X server,
 # records the player's commands, replays the record headless and checks that both runs end in the same
-# state hash. usage: window_replay.sh ZORV_BINARY
+# state hash. usage: window_level.sh ZORV_BINARY
 set -euo pipefail
 zorv=$1
 for t in Xvfb xdotool python3; do
