@@ -8,22 +8,16 @@
 
 #include "core/catalogue_check.h"
 #include "core/game_control.h"
-#include "core/register.h"
 #include "core/system_language.h"
 #include "demo_components.h"
-#include "economy/register.h"
-#include "map/register.h"
 #include "options.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl_backend.h"
-#include "presentation/register.h"
-#include "screens/level_hud.h"
+#include "screens/register.h"
 #include "summary.h"
 #include "ui/command_runner.h"
-#include "ui/register.h"
-#include "units/register.h"
 #include "waves/spawn_manager.h"
 
 namespace fs = std::filesystem;
@@ -103,14 +97,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::Engine eng(eo);
-    ZORV::RegisterPresentationComponents(eng.registry());
-    ZORV::RegisterCoreComponents(eng.registry());
-    ZORV::RegisterUnitComponents(eng.registry());
-    ZORV::RegisterEconomyComponents(eng.registry());
-    ZORV::RegisterMapComponents(eng.registry());
-    ZORV::RegisterWaveComponents(eng.registry());
-    ZORV::RegisterScreenComponents(eng.registry());
-    ZORV::RegisterGameUiComponents(eng.registry());
+    ZORV::RegisterGameComponents(eng.registry());
     ZORV::ApplyGameLanguage(opt.lang);
     if (std::string missing = ZORV::CheckRequiredCatalogues(); !missing.empty()) {
         std::fprintf(stderr, "zorv: %s\n", missing.c_str());

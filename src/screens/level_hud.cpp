@@ -8,7 +8,6 @@
 #include "economy/rsc_manager.h"
 #include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/scene.h"
 #include "platform/ui_widgets.h"
 #include "waves/spawn_manager.h"
 
@@ -113,10 +112,6 @@ void LevelHud::Update() {
         shown_.status = status;
         Write(statusTxt, StatusText(status != 0, status == 2));
     }
-}
-
-void RegisterScreenComponents(engine::ComponentRegistry& r) {
-    r.Register<LevelHud>();
 }
 
 } // namespace ZORV

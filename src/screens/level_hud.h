@@ -5,11 +5,11 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "screens/register.h"
 
 namespace engine {
-class ComponentRegistry;
 class Text;
-} // namespace engine
+}
 
 namespace ZORV {
 
@@ -38,7 +38,5 @@ private:
         int language = -1;
     } shown_;
 };
-
-void RegisterScreenComponents(engine::ComponentRegistry& r);
 
 } // namespace ZORV

@@ -3,35 +3,7 @@
 # from the final screenshot that the button turned to its pressed look (green, from blue).
 set -euo pipefail
 zorv=$1 tool=$2 out=$3
-for t in Xvfb xdotool; do
-    if ! command -v "$t" >/dev/null; then
-        echo "SKIP: $t is not installed (make test installs it)"
-        exit 77
-    fi
-done
-tmp=$(mktemp -d)
-xvfb=""
-zpid=""
-cleanup() {
-    [ -n "$zpid" ] && kill "$zpid" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.05
-done
-if [ ! -s "$tmp/display" ]; then
-    # The machine cannot run a virtual X server at all; that says nothing about the game.
-    echo "SKIP: Xvfb did not start:"
-    cat "$tmp/xvfb.log"
-    exit 77
-fi
-export DISPLAY=":$(cat "$tmp/display")"
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/virtual_x.sh"
 mkdir -p "$(dirname "$out")"
 rm -f "$out"
 "$zorv" --scene demo --frames 480 --software --prefs "$tmp" --screenshot "$out" &

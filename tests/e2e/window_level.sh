@@ -4,33 +4,8 @@
 # state hash. usage: window_level.sh ZORV_BINARY
 set -euo pipefail
 zorv=$1
-for t in Xvfb xdotool python3; do
-    if ! command -v "$t" >/dev/null; then
-        echo "SKIP: $t is not installed"
-        exit 77
-    fi
-done
-tmp=$(mktemp -d)
-xvfb=""
-zpid=""
-cleanup() {
-    [ -n "$zpid" ] && kill "$zpid" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.05
-done
-if [ ! -s "$tmp/display" ]; then
-    echo "SKIP: Xvfb did not start"
-    exit 77
-fi
-export DISPLAY=":$(cat "$tmp/display")"
-export SDL_AUDIODRIVER=dummy
+extra_tools=python3
+source "$(dirname "$0")/virtual_x.sh"
 run=(--level 3 --seed 5 --frames 1200 --prefs "$tmp" --summary)
 "$zorv" "${run[@]}" --software --mute --record "$tmp/game.jsonl" >"$tmp/window.json" 2>"$tmp/window.log" &
 zpid=$!

@@ -9,23 +9,17 @@
 #include "core/catalogue_check.h"
 #include "core/game_control.h"
 #include "core/language.h"
-#include "core/register.h"
 #include "economy/enemy_panel.h"
-#include "economy/register.h"
 #include "economy/rsc_manager.h"
 #include "economy/tower_manager.h"
 #include "map/build_platform.h"
 #include "map/path.h"
-#include "map/register.h"
 #include "platform/engine.h"
 #include "platform/ui_widgets.h"
-#include "presentation/register.h"
-#include "screens/level_hud.h"
+#include "screens/register.h"
 #include "support/warnings.h"
 #include "ui/command_runner.h"
 #include "ui/player_command.h"
-#include "ui/register.h"
-#include "units/register.h"
 #include "waves/spawn_manager.h"
 
 namespace {
@@ -52,14 +46,7 @@ struct LevelScene : ::testing::Test {
 
     LevelScene() {
         ResetGame();
-        ZORV::RegisterPresentationComponents(eng.registry());
-        ZORV::RegisterCoreComponents(eng.registry());
-        ZORV::RegisterUnitComponents(eng.registry());
-        ZORV::RegisterEconomyComponents(eng.registry());
-        ZORV::RegisterMapComponents(eng.registry());
-        ZORV::RegisterWaveComponents(eng.registry());
-        ZORV::RegisterScreenComponents(eng.registry());
-        ZORV::RegisterGameUiComponents(eng.registry());
+        ZORV::RegisterGameComponents(eng.registry());
     }
     ~LevelScene() override { ResetGame(); }
 
@@ -223,14 +210,7 @@ uint64_t ReplayLevelTwo() {
     engine::EngineOptions o = Options();
     o.seed = 7;
     engine::Engine eng(o);
-    ZORV::RegisterPresentationComponents(eng.registry());
-    ZORV::RegisterCoreComponents(eng.registry());
-    ZORV::RegisterUnitComponents(eng.registry());
-    ZORV::RegisterEconomyComponents(eng.registry());
-    ZORV::RegisterMapComponents(eng.registry());
-    ZORV::RegisterWaveComponents(eng.registry());
-    ZORV::RegisterScreenComponents(eng.registry());
-    ZORV::RegisterGameUiComponents(eng.registry());
+    ZORV::RegisterGameComponents(eng.registry());
     ZORV::SetCurrentLanguage(ZORV::Language::English);
     EXPECT_EQ(ZORV::CheckRequiredCatalogues(), "");
     ZORV::GameControl::SetStartLevelOverride(2);

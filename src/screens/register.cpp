@@ -1,0 +1,30 @@
+#include "screens/register.h"
+
+#include "core/register.h"
+#include "economy/register.h"
+#include "map/register.h"
+#include "platform/scene.h"
+#include "presentation/register.h"
+#include "screens/level_hud.h"
+#include "ui/register.h"
+#include "units/register.h"
+#include "waves/spawn_manager.h"
+
+namespace ZORV {
+
+void RegisterScreenComponents(engine::ComponentRegistry& r) {
+    r.Register<LevelHud>();
+}
+
+void RegisterGameComponents(engine::ComponentRegistry& r) {
+    RegisterPresentationComponents(r);
+    RegisterCoreComponents(r);
+    RegisterUnitComponents(r);
+    RegisterEconomyComponents(r);
+    RegisterMapComponents(r);
+    RegisterWaveComponents(r);
+    RegisterScreenComponents(r);
+    RegisterGameUiComponents(r);
+}
+
+} // namespace ZORV
