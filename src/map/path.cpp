@@ -91,10 +91,33 @@ WPSection* Path::GetWpSec(int idx) {
 }
 
 std::vector<Vec3> Path::GetWP(int idx, bool bypass) const {
+    std::vector<Vec3> out;
+    GetWP(idx, bypass, out);
+    return out;
+}
+
+// The choice of GetWaypointList, read from the section's lists in place.
+void Path::GetWP(int idx, bool bypass, std::vector<Vec3>& out) const {
+    out.clear();
     if (idx < 0 || idx >= int(wpSecList.size())) {
-        return {};
+        return;
     }
-    return wpSecList[size_t(idx)].GetWaypointList(nextShortestIdx, bypass);
+    const WPSection& sec = wpSecList[size_t(idx)];
+    if (!sec.isPlatform) {
+        out.push_back(sec.GetMarkerPos());
+        return;
+    }
+    const std::vector<Vec3>* list = &sec.wpList;
+    if (bypass) {
+        list = &sec.wpListBypass;
+    } else if (sec.branch) {
+        const size_t k = size_t(std::max(nextShortestIdx, 0));
+        if (k >= sec.wpListList.size()) {
+            return;
+        }
+        list = &sec.wpListList[k];
+    }
+    out.insert(out.end(), list->begin(), list->end());
 }
 
 Vec3 Path::GetFirstWP() const {
@@ -221,7 +244,13 @@ void Path::OnCreepEnter(PathWalker* creep) {
 }
 
 void Path::OnCreepExit(PathWalker* creep) {
-    std::erase_if(creepOnPath, [creep](const CreepEntry& e) { return e.walker == creep || !e.ref; });
+    std::erase_if(creepOnPath, [creep](const CreepEntry& e) { return e.walker == creep; });
+    // Entries of creeps gone back to their pool are dropped every so often rather than on every exit, which
+    // would look up every entry's handle each time; everything that reads the list skips them.
+    if (++exitsSinceSweep_ >= kSweepEvery) {
+        exitsSinceSweep_ = 0;
+        std::erase_if(creepOnPath, [](const CreepEntry& e) { return !e.ref; });
+    }
 }
 
 std::vector<PathWalker*> Path::GetCreepOnPath() const {

@@ -69,6 +69,8 @@ public:
     int GetWPCount() const { return int(wpSecList.size()); }
     WPSection* GetWpSec(int idx);
     std::vector<engine::Vec3> GetWP(int idx, bool bypass) const;
+    // The same points into `out` (its content replaced), so walkers can reuse one buffer.
+    void GetWP(int idx, bool bypass, std::vector<engine::Vec3>& out) const;
     engine::Vec3 GetFirstWP() const;
     engine::Vec3 _GetLastWP(int idx) const;
     engine::Vec3 GetLastWP(int idx) const { return _GetLastWP(idx); }
@@ -119,6 +121,8 @@ private:
         PathWalker* walker = nullptr;
     };
     std::vector<CreepEntry> creepOnPath;
+    static constexpr int kSweepEvery = 32;
+    int exitsSinceSweep_ = 0;
 
     void InitLinks(float gridSize);
     void InitSections();

@@ -29,6 +29,14 @@ int Clock::BeginFrame(double realDelta) {
     return steps;
 }
 
+void Clock::BeginFrameAfterSteps(int steps) {
+    ++frameCount_;
+    delta_ = steps > 0 ? steps * kFixedDeltaTime : 0;
+    time_ += delta_;
+    unscaledDelta_ = timeScale_ > 0 ? delta_ / timeScale_ : 0;
+    realTime_ += unscaledDelta_;
+}
+
 void Clock::BeginFixedStep() {
     inFixed_ = true;
     fixedTime_ += kFixedDeltaTime;

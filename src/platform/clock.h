@@ -14,6 +14,9 @@ public:
     // Advances one frame by `realDelta` seconds of (simulated) real time; returns the number of physics
     // steps to run this frame.
     int BeginFrame(double realDelta);
+    // Advances one frame by the game time of `steps` physics steps that were run directly (benchmarks time a
+    // step on its own); the accumulator is left alone, so no step is owed for this frame.
+    void BeginFrameAfterSteps(int steps);
     // Marks one physics step as run; while inside it, deltaTime() answers the fixed step.
     void BeginFixedStep();
     void EndFixedStep();

@@ -11,7 +11,7 @@ namespace engine {
 
 void Collider::OnEnable() {
     proxy_ = CreateProxy();
-    ++gameObject().colliderCount_;
+    gameObject().colliders_.push_back(this);
 }
 
 void Collider::OnDisable() {
@@ -19,7 +19,8 @@ void Collider::OnDisable() {
         gameObject().world().physics().Destroy(proxy_);
         proxy_ = -1;
     }
-    --gameObject().colliderCount_;
+    auto& list = gameObject().colliders_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 void SphereCollider::VisitFields(FieldVisitor& v) {
@@ -27,7 +28,9 @@ void SphereCollider::VisitFields(FieldVisitor& v) {
     v.Field("radius", radius);
 }
 
-Vec3 SphereCollider::WorldCenter() const { return transform().TransformPoint(center); }
+Vec3 SphereCollider::WorldCenter() const {
+    return transform().TransformPoint(center);
+}
 
 float SphereCollider::WorldRadius() const {
     Vec3 s = transform().lossyScale();
@@ -52,7 +55,9 @@ void BoxCollider::VisitFields(FieldVisitor& v) {
     v.Field("size", size);
 }
 
-Vec3 BoxCollider::WorldCenter() const { return transform().TransformPoint(center); }
+Vec3 BoxCollider::WorldCenter() const {
+    return transform().TransformPoint(center);
+}
 
 Vec3 BoxCollider::WorldHalfExtents() const {
     Vec3 s = transform().lossyScale();
@@ -87,10 +92,8 @@ void World::SyncPhysics() {
         if (o->destroyed_) {
             continue;
         }
-        for (auto& c : o->components_) {
-            if (auto* col = dynamic_cast<Collider*>(c.get())) {
-                col->Sync();
-            }
+        for (Collider* col : o->colliders_) {
+            col->Sync();
         }
     }
     colliderDirty_.clear();
@@ -98,7 +101,9 @@ void World::SyncPhysics() {
 
 namespace Physics {
 
-static World* W() { return World::Current(); }
+static World* W() {
+    return World::Current();
+}
 
 bool Raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask, Hit* hit) {
     World* w = W();

@@ -17,7 +17,7 @@ void Transform::MarkDirty() {
         return;
     }
     dirty_ = true;
-    if (owner_->colliderCount_ > 0) {
+    if (!owner_->colliders_.empty()) {
         owner_->world_->QueueColliderSync(owner_);
     }
     for (auto* c : owner_->children_) {
@@ -56,10 +56,6 @@ void Transform::SetLocalScale(Vec3 s) {
     MarkDirty();
 }
 
-Vec3 Transform::position() const {
-    Refresh();
-    return worldPos_;
-}
 Quat Transform::rotation() const {
     Refresh();
     return worldRot_;
@@ -119,7 +115,7 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     layer_ = layer;
-    if (colliderCount_ > 0) {
+    if (!colliders_.empty()) {
         world_->QueueColliderSync(this);
     }
 }
@@ -147,7 +143,7 @@ void GameObject::UpdateActiveInHierarchy() {
             world_->SetComponentLive(c.get(), false);
         }
     }
-    if (colliderCount_ > 0) {
+    if (!colliders_.empty()) {
         world_->QueueColliderSync(this);
     }
     // Children copied so that callbacks reparenting objects cannot invalidate the walk.

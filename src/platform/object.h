@@ -12,6 +12,7 @@ namespace engine {
 
 class World;
 class Component;
+class Collider;
 
 // Position, rotation and scale relative to the parent, with the world values cached until something moves.
 class Transform {
@@ -23,7 +24,12 @@ public:
     void SetLocalRotation(Quat q);
     void SetLocalScale(Vec3 s);
 
-    Vec3 position() const;
+    Vec3 position() const {
+        if (dirty_) {
+            Refresh();
+        }
+        return worldPos_;
+    }
     Quat rotation() const;
     // Component-wise product of the scales up to the root (lossy under rotation, as callers expect).
     Vec3 lossyScale() const;
@@ -123,20 +129,21 @@ private:
     void UpdateActiveInHierarchy();
     void MarkSubtreeDirty();
 
-    World* world_ = nullptr;
-    Id id_;
-    std::string name_;
-    int layer_ = 0;
+    // The placement and the flags a moving object's every step reads come first, together.
+    Transform transform_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool isTemplate_ = false;
-    int colliderCount_ = 0;
     bool colliderQueued_ = false;
     GameObject* parent_ = nullptr;
+    std::vector<Collider*> colliders_; // enabled colliders, in the order they were enabled
     std::vector<GameObject*> children_;
+    World* world_ = nullptr;
+    Id id_;
+    std::string name_;
+    int layer_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
-    Transform transform_;
 };
 
 } // namespace engine

@@ -15,10 +15,6 @@ uint64_t SplitMix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr uint64_t Rotl(uint64_t x, int k) {
-    return (x << k) | (x >> (64 - k));
-}
-
 } // namespace
 
 void Random::Seed(uint64_t seed) {
@@ -27,18 +23,6 @@ void Random::Seed(uint64_t seed) {
     for (uint64_t& s : s_) {
         s = SplitMix64(seed);
     }
-}
-
-uint64_t Random::NextU64() {
-    const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
-    const uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = Rotl(s_[3], 45);
-    return result;
 }
 
 uint64_t Random::Below(uint64_t n) {
@@ -60,33 +44,6 @@ int Random::Range(int lo, int hi) {
     return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(Below(span)));
 }
 
-float Random::FloatAtStep(uint32_t step, float lo, float hi) {
-    if (!(hi > lo)) {
-        return lo;
-    }
-    // The ends are returned as given: lo + (hi - lo) need not round back to hi.
-    if (step == 0) {
-        return lo;
-    }
-    if (step >= kFloatSteps) {
-        return hi;
-    }
-    const double t = static_cast<double>(step) / kFloatSteps;
-    const double v = static_cast<double>(lo) + (static_cast<double>(hi) - static_cast<double>(lo)) * t;
-    return std::clamp(static_cast<float>(v), lo, hi);
-}
-
-float Random::Range(float lo, float hi) {
-    if (!(hi > lo)) {
-        return lo;
-    }
-    return FloatAtStep(static_cast<uint32_t>(Below(uint64_t{kFloatSteps} + 1)), lo, hi);
-}
-
-float Random::Value() {
-    return Range(0.f, 1.f);
-}
-
 int RoundToInt(double v) {
     if (std::isnan(v)) {
         return 0;
@@ -104,18 +61,6 @@ int RoundToInt(double v) {
         return INT_MIN;
     }
     return static_cast<int>(r);
-}
-
-float RoundHalfEven(float v) {
-    if (!std::isfinite(v)) {
-        return v;
-    }
-    const float f = std::floor(v);
-    const float frac = v - f;
-    if (frac > 0.5f || (frac == 0.5f && std::fmod(f, 2.0f) != 0.0f)) {
-        return f + 1.0f;
-    }
-    return f;
 }
 
 } // namespace engine

@@ -315,7 +315,12 @@ void World::RunStarts() {
 void World::RunPass(std::vector<Entry>& list, void (Component::*fn)()) {
     ++passDepth_;
     const size_t n = list.size();
+    // Components lie all over the heap; asking for the next ones early hides most of the wait for them.
+    constexpr size_t kAhead = 4;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            __builtin_prefetch(list[i + kAhead].c);
+        }
         Component* c = list[i].c;
         if (c && c->started_ && c->live_) {
             (c->*fn)();
@@ -327,10 +332,10 @@ void World::RunPass(std::vector<Entry>& list, void (Component::*fn)()) {
     }
 }
 
+// Colliders are brought up to date by the first query that needs them, not here: most steps make none.
 void World::RunFixedStep() {
     RunStarts();
     clock_.BeginFixedStep();
-    SyncPhysics();
     RunPass(fixed_, &Component::FixedUpdate);
     clock_.EndFixedStep();
 }
@@ -341,6 +346,16 @@ void World::Frame(double realDelta) {
     for (int i = 0; i < steps; ++i) {
         RunFixedStep();
     }
+    RunFramePasses();
+}
+
+void World::FinishFrameAfterSteps(int steps) {
+    MakeCurrent();
+    clock_.BeginFrameAfterSteps(steps);
+    RunFramePasses();
+}
+
+void World::RunFramePasses() {
     RunStarts();
     RunPass(update_, &Component::Update);
     ResumeRoutines();
@@ -390,7 +405,7 @@ void World::Renew(GameObject* obj) {
         bump(cs.gen);
         c->id_.gen = cs.gen;
     }
-    if (obj->colliderCount_ > 0) {
+    if (!obj->colliders_.empty()) {
         QueueColliderSync(obj);
     }
     for (auto* ch : obj->children_) {
@@ -432,7 +447,7 @@ void World::DestroyRecursive(GameObject* obj) {
             destroyedComponents_.push_back(c.get());
         }
     }
-    if (obj->colliderCount_ > 0) {
+    if (!obj->colliders_.empty()) {
         QueueColliderSync(obj);
     }
     destroyQueue_.push_back(obj);

@@ -75,6 +75,9 @@ public:
     // One frame: physics steps, Update, routines, LateUpdate, end-of-frame destruction.
     void Frame(double realDelta);
     void RunFixedStep();
+    // The rest of a frame whose `steps` physics steps were run through RunFixedStep: Update, routines,
+    // LateUpdate and end-of-frame destruction, the frame lasting those steps' game time.
+    void FinishFrameAfterSteps(int steps);
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     PhysicsWorld& physics() { return *physics_; }
@@ -131,6 +134,7 @@ private:
     void Wake(GameObject* obj);
     void DestroyRecursive(GameObject* obj);
     void RunStarts();
+    void RunFramePasses();
     void RunPass(std::vector<Entry>& list, void (Component::*fn)());
     void FlushPendingEntries();
     void ResumeRoutines();

@@ -19,7 +19,9 @@ public:
     float aoeRange = 0;
     float critChance = 0;
     float critMultiplier = 0;
-    std::vector<Effect> effectList;
+    // The source's on-hit effects, shared with its other attacks: every attack carries the same effects,
+    // and each target that takes one on makes its own copy.
+    SharedEffects effectList;
     float damage = 0;
     bool hit = false;
     bool critical = false;
@@ -29,7 +31,7 @@ public:
     AttackInfo(Unit* src, Unit* tgt, bool useAOE);
     // A sure hit of fixed damage without effects.
     explicit AttackInfo(float dmg) : damage(dmg), hit(true) {}
-    bool UseEffect() const { return !effectList.empty(); }
+    bool UseEffect() const { return effectList && !effectList->empty(); }
 };
 
 // Where an ability aims: a point, or a unit (valid at once).

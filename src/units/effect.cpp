@@ -6,6 +6,56 @@
 
 namespace ZORV {
 
+namespace {
+// A record with empty texts, to start a moved-to effect without building the default texts.
+const db::TDItem& BlankItem() {
+    static const db::TDItem blank = [] {
+        db::TDItem b;
+        b.icon.clear();
+        b.name.clear();
+        b.desp.clear();
+        return b;
+    }();
+    return blank;
+}
+} // namespace
+
+Effect::Effect(Effect&& o) noexcept : db::TDItem(BlankItem()) {
+    TakeFrom(o);
+}
+
+Effect& Effect::operator=(Effect&& o) noexcept {
+    if (this != &o) {
+        TakeFrom(o);
+    }
+    return *this;
+}
+
+// The texts change hands (this effect's old storage goes to `o`); every other field of the record base is
+// copied while both hold empty texts, so nothing is allocated.
+void Effect::TakeFrom(Effect& o) noexcept {
+    std::string icon0, name0, desp0;
+    icon0.swap(o.icon);
+    name0.swap(o.name);
+    desp0.swap(o.desp);
+    db::TDItem::operator=(o);
+    icon.swap(icon0);
+    name.swap(name0);
+    desp.swap(desp0);
+    o.icon.swap(icon0);
+    o.name.swap(name0);
+    o.desp.swap(desp0);
+    ID = o.ID;
+    srcType = o.srcType;
+    srcPrefabID = o.srcPrefabID;
+    stackable = o.stackable;
+    duration = o.duration;
+    durationRemain = o.durationRemain;
+    effType = o.effType;
+    stun = o.stun;
+    stats = std::move(o.stats);
+}
+
 void Effect::SetAsModifier(bool reset) {
     effType = _EffType::Modifier;
     if (reset) {

@@ -3,6 +3,8 @@
 // unit's running totals while it lasts.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/enums.h"
 #include "core/records.h"
@@ -23,6 +25,14 @@ public:
     _EffType effType = _EffType::Multiplier;
     bool stun = false;
     Stats stats;
+
+    Effect() = default;
+    Effect(const Effect&) = default;
+    Effect& operator=(const Effect&) = default;
+    // Moves hand over the storage of the texts and lists (the catalogue record base would copy them).
+    Effect(Effect&& o) noexcept;
+    Effect& operator=(Effect&& o) noexcept;
+    ~Effect() override = default;
 
     bool IsMultiplier() const { return effType == _EffType::Multiplier; }
     void SetAsModifier(bool reset);
@@ -62,6 +72,44 @@ public:
     // Catalogue entries carry one resource-gain entry per resource type, padded with the neutral value.
     void Verify(const std::string& asset, const std::string& where) override;
     std::unique_ptr<db::TDItem> CloneItem() const override { return std::make_unique<Effect>(*this); }
+
+private:
+    void TakeFrom(Effect& o) noexcept;
+};
+
+// A list of effects shared by every attack of one unit and by the attacks in flight, freed with the last
+// holder. The count is a plain integer: the game runs on one thread, and every hit copies a handle.
+class SharedEffects {
+public:
+    SharedEffects() = default;
+    explicit SharedEffects(std::vector<Effect> list) : b_(new Block{std::move(list), 1}) {}
+    SharedEffects(const SharedEffects& o) : b_(o.b_) {
+        if (b_) {
+            ++b_->holders;
+        }
+    }
+    SharedEffects(SharedEffects&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+    SharedEffects& operator=(SharedEffects o) noexcept {
+        std::swap(b_, o.b_);
+        return *this;
+    }
+    ~SharedEffects() {
+        if (b_ && --b_->holders == 0) {
+            delete b_;
+        }
+    }
+
+    explicit operator bool() const { return b_ != nullptr; }
+    const std::vector<Effect>& operator*() const { return b_->list; }
+    const std::vector<Effect>* operator->() const { return &b_->list; }
+    bool operator==(const SharedEffects& o) const { return b_ == o.b_; }
+
+private:
+    struct Block {
+        std::vector<Effect> list;
+        int holders;
+    };
+    Block* b_ = nullptr;
 };
 
 } // namespace ZORV

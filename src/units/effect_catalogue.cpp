@@ -15,6 +15,7 @@ void EffectCatalogue::RegisterRecordType() {
     if (Effect_DB::slot.make != &MakeEffect) {
         Effect_DB::slot.make = &MakeEffect;
         Effect_DB::slot.Reset();
+        ++revision_;
     }
 }
 
@@ -50,10 +51,21 @@ void EffectCatalogue::Set(const std::vector<Effect>& list) {
     Effect_DB::slot.instance = std::move(db);
     Effect_DB::slot.loadedDir = eng ? eng->loader().dataDir().string() : std::string("data");
     Effect_DB::slot.failed = false;
+    ++revision_;
 }
 
 void EffectCatalogue::Unload() {
     Effect_DB::Reset();
+    ++revision_;
+}
+
+uint64_t EffectCatalogue::Revision() {
+    // A load on first use (or for another engine's data) replaces the instance without passing here.
+    if (const void* now = Effect_DB::slot.instance.get(); now != seen_) {
+        seen_ = now;
+        ++revision_;
+    }
+    return revision_;
 }
 
 } // namespace ZORV

@@ -2,6 +2,7 @@
 // The battle side's view of the effect catalogue: typed lookups of the effect templates that units apply
 // on hit. The entries belong to the core catalogue ("DB/EffectDB"); they are shared templates that users
 // copy before changing them.
+#include <cstdint>
 #include <vector>
 
 #include "units/effect.h"
@@ -22,6 +23,13 @@ public:
     static void Set(const std::vector<Effect>& list);
     // Forgets the catalogue so that the next lookup loads the asset again.
     static void Unload();
+    // Changes whenever the templates may have changed (installed, unloaded, loaded again), so that copies
+    // made from them can tell they are stale.
+    static uint64_t Revision();
+
+private:
+    static inline uint64_t revision_ = 1;
+    static inline const void* seen_ = nullptr;
 };
 
 } // namespace ZORV

@@ -30,8 +30,9 @@ void Stats::ResetAsBaseStat() {
 }
 
 void Stats::Reset(bool isMultiplier) {
-    cost = {};
-    rscGain = {};
+    // Emptied rather than replaced: the lists keep their storage for the refill below.
+    cost.clear();
+    rscGain.clear();
     float v = isMultiplier ? 1.f : 0.f;
     buildDuration = sellDuration = hp = sh = shRegen = shStagger = hpRate = shRate = v;
     speed = dodge = dmgReduc = critReduc = hit = damageMin = damageMax = attackRange = v;

@@ -40,6 +40,11 @@ public:
     std::vector<int> effectOnHitIDList;
     std::vector<float> rscGain;
 
+    Stats() = default;
+    Stats(const Stats&) = default;
+    Stats(Stats&&) noexcept = default;
+    Stats& operator=(const Stats&) = default;
+    Stats& operator=(Stats&&) noexcept = default;
     virtual ~Stats() = default;
 
     // Repairs impossible values with a warning naming `owner`; resizes the resource lists.

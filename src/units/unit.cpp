@@ -50,11 +50,7 @@ bool Unit::is_orange() const {
     return name().find("blue") == std::string::npos;
 }
 
-const Stats& Unit::LevelStats(bool next) const {
-    return const_cast<Unit*>(this)->LevelStats(next);
-}
-
-Stats& Unit::LevelStats(bool next) {
+Stats& Unit::LevelStatsChecked(bool next) {
     if (statsList.empty()) {
         statsList.emplace_back();
     }
@@ -263,12 +259,28 @@ float Unit::GetEffectOnHitChance() const {
 }
 
 std::vector<float> Unit::GetRscGain() const {
-    std::vector<float> g = LevelStats().rscGain;
-    RscList::Add(g, activeEffectMod.stats.rscGain);
-    RscList::Add(g, PerkManager::GetModUnitRscGain(prefabID));
-    RscList::Mul(g, activeEffectMul.stats.rscGain);
-    RscList::Mul(g, PerkManager::GetMulUnitRscGain(prefabID));
+    std::vector<float> g;
+    GetRscGain(g);
     return g;
+}
+
+void Unit::GetRscGain(std::vector<float>& g) const {
+    g = LevelStats().rscGain;
+    RscList::Add(g, activeEffectMod.stats.rscGain);
+    // With nothing bought the perk queries answer their start lists, which are read in place here rather
+    // than copied.
+    const bool perks = !PerkManager::uPIDList.empty();
+    if (perks) {
+        RscList::Add(g, PerkManager::GetModUnitRscGain(prefabID));
+    } else {
+        RscList::Add(g, PerkManager::defaultRsclistMod);
+    }
+    RscList::Mul(g, activeEffectMul.stats.rscGain);
+    if (perks) {
+        RscList::Mul(g, PerkManager::GetMulUnitRscGain(prefabID));
+    } else {
+        RscList::Mul(g, PerkManager::defaultRsclistMul);
+    }
 }
 
 float Unit::GetHPRatio() const {
@@ -288,14 +300,6 @@ float Unit::ApplyShieldDamage(float dmg) {
     float left = std::max(0.f, dmg - sh);
     sh = std::max(0.f, sh - dmg);
     return left;
-}
-
-bool Unit::IsDestroyed() const {
-    return hp <= 0 || !gameObject().activeInHierarchy();
-}
-
-engine::Vec3 Unit::GetPos() const {
-    return transform().position();
 }
 
 engine::Vec3 Unit::GetTargetPoint() const {

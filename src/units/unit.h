@@ -1,6 +1,7 @@
 #pragma once
 // The base of every fighting object, towers and creeps: stats per level, hit points and shield, the
 // running effect totals, the stat getters, per-step upkeep, targeting and attacks.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,17 +26,33 @@ public:
     int GetCatalogueID() const override { return prefabID; }
     std::string GetCatalogueName() const override { return unitName; }
 
-    // Configuration.
+    // What every physics step and every attack reads comes first, so that one unit's step touches few
+    // cache lines. Running state:
+    float hp = 10;
+    float sh = 0;
+    float shStagger = 0;
+    float cooldown = 0;
+    int level = 0;
+    bool aimed = false;
+    float aimCD = 0;
+    // and configuration:
     int prefabID = -1;
+    float unitRadius = 0.25f;
+    std::vector<Stats> statsList{Stats{}};
+    std::vector<int> effectImmunityList;
+    // Running state again.
+    std::vector<Effect> allEffectList;
+    engine::Ref<Unit> attackTarget;
+    Effect activeEffectMod = Effect::NewModifier();
+    Effect activeEffectMul = Effect::NewMultiplier();
+
+    // Configuration.
     int instanceID = -1;
     std::string unitName;
     std::string unitName_backup;
     std::string icon;
     std::string desp = "unit description";
-    float unitRadius = 0.25f;
     engine::ObjectRef targetPoint;
-    std::vector<Stats> statsList{Stats{}};
-    std::vector<int> effectImmunityList;
 
     engine::ObjectRef shootObject; // template of the projectile
     std::vector<engine::ObjectRef> shootPoint;
@@ -57,18 +74,7 @@ public:
         clipConstruct, clipDeconstruct;
 
     // Running state.
-    float hp = 10;
-    float sh = 0;
-    float shStagger = 0;
-    float cooldown = 0;
-    int level = 0;
-    engine::Ref<Unit> attackTarget;
-    Effect activeEffectMod = Effect::NewModifier();
-    Effect activeEffectMul = Effect::NewMultiplier();
-    std::vector<Effect> allEffectList;
     std::vector<int> cachedEffOnHitList;
-    bool aimed = false;
-    float aimCD = 0;
     bool turretShifted = false;
     bool resetingAim = false;
     engine::Quat turretDefaultRot;
@@ -111,8 +117,14 @@ public:
     bool is_orange() const;
 
     // The level's record, or the next level's with `next` (the current one when there is none).
-    const Stats& LevelStats(bool next = false) const;
-    Stats& LevelStats(bool next = false);
+    const Stats& LevelStats(bool next = false) const { return const_cast<Unit*>(this)->LevelStats(next); }
+    Stats& LevelStats(bool next = false) {
+        // Every stat getter comes here, several times per attack: the usual case answers at once.
+        if (!next && level >= 0 && size_t(level) < statsList.size()) {
+            return statsList[size_t(level)];
+        }
+        return LevelStatsChecked(next);
+    }
     bool HasNextLevel() const { return size_t(level) + 1 < statsList.size(); }
 
     // Stat getters: (level value + effect modifier + perk modifier) x effect multiplier x perk multiplier,
@@ -138,6 +150,8 @@ public:
     int GetArmorType() const { return LevelStats().armorType; }
     int GetDamageType() const { return LevelStats().damageType; }
     std::vector<float> GetRscGain() const;
+    // The same into `out` (its content replaced).
+    void GetRscGain(std::vector<float>& out) const;
     float GetHP() const { return hp; }
     float GetSH() const { return sh; }
     float GetHPRatio() const;
@@ -149,8 +163,8 @@ public:
 
     // Returns the damage left for the hit points after the shield took its share.
     float ApplyShieldDamage(float dmg);
-    virtual bool IsDestroyed() const;
-    engine::Vec3 GetPos() const;
+    virtual bool IsDestroyed() const { return hp <= 0 || !gameObject().activeInHierarchy(); }
+    engine::Vec3 GetPos() const { return transform().position(); }
     engine::Vec3 GetTargetPoint() const;
     float GetRadius() const { return unitRadius; }
     engine::GameObject* GetObj() const { return &gameObject(); }
@@ -170,9 +184,12 @@ public:
     // Delivers an attack to this unit: splash, damage through the shield, heals, on-hit effects.
     void ApplyAttack(AttackInfo aInfo);
     virtual std::vector<Effect> GetEffectOnHit(bool is_next_lvl = false);
+    // GetEffectOnHit(false) as one list shared by this unit's attacks; made again only when something it
+    // depends on changed (level, effect ids, perks, the effect catalogue).
+    const SharedEffects& SharedEffectOnHit();
 
     // Effects.
-    void ApplyEffect(Effect e);
+    void ApplyEffect(const Effect& e);
     void IterateEffect();
     void UpdateActiveEffect();
     void ClearAllEffect();
@@ -210,6 +227,8 @@ public:
     }
 
 protected:
+    // The whole rule: an empty list gets a default record, the level is clamped, `next` steps up one.
+    Stats& LevelStatsChecked(bool next);
     // The per-step upkeep shared by every unit: cooldown, effects, shield, rates, then the turret step.
     void UnitStep();
     // Game started, not paused, not a preview.
@@ -222,6 +241,20 @@ protected:
 
 private:
     float ModStat(float effMod, float perk) const { return effMod + perk; }
+
+    // What the shared on-hit list was made from.
+    struct OnHitKey {
+        int level = -1;
+        int prefabID = -1;
+        uint64_t catalogue = 0;
+        std::vector<int> ids, cachedIdx, unitPerks, effectPerks;
+    };
+    bool OnHitKeyMatches() const;
+    void StoreOnHitKey();
+    SharedEffects onHit_;
+    OnHitKey onHitKey_;
+    // Effects that ended, kept so that the next effect taken on reuses their storage instead of the heap.
+    std::vector<Effect> spareEffects_;
 };
 
 // Shows a visual effect template from the pool at `pos` for its usual 1.5 s.

@@ -54,6 +54,32 @@ private:
     std::vector<Unit*>* list_;
 };
 
+// A splash touches many creeps once each, every one far from the others in memory. Its parts a hit reads
+// are asked for ahead: first what the creep's own address gives, two creeps later what is found through it.
+void PrefetchForHit(const Unit* u, int stage) {
+    const char* p = reinterpret_cast<const char*>(u);
+    if (stage == 0) {
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+        __builtin_prefetch(p + 128);
+        __builtin_prefetch(&u->activeEffectMod.stats.shStagger);
+        __builtin_prefetch(&u->activeEffectMod.stats.critReduc);
+        __builtin_prefetch(&u->activeEffectMul.stats.shStagger);
+        __builtin_prefetch(&u->activeEffectMul.stats.critReduc);
+        // The start of a derived unit's own fields (a creep's state).
+        __builtin_prefetch(p + sizeof(Unit));
+        return;
+    }
+    const Stats& st = u->LevelStats();
+    __builtin_prefetch(&st.shStagger);
+    __builtin_prefetch(&st.critReduc);
+    __builtin_prefetch(&u->gameObject());
+    __builtin_prefetch(reinterpret_cast<const char*>(&u->gameObject()) + 64);
+    if (!u->allEffectList.empty()) {
+        __builtin_prefetch(&u->allEffectList.front().ID);
+    }
+}
+
 std::string FormatNumber(float v) {
     std::ostringstream s;
     s << v;
@@ -73,7 +99,7 @@ AttackInfo::AttackInfo(Unit* src, Unit* tgt, bool useAOE) : srcUnit(src), tgtUni
     bool immune = tgt->GetImmunedToCrit();
     critMultiplier = immune ? 0 : src->GetCritMultiplier();
     if (rnd.Value() < src->GetEffectOnHitChance()) {
-        effectList = src->GetEffectOnHit(false);
+        effectList = src->SharedEffectOnHit();
     }
     // Against a target immune to crits the roll is still drawn, so the sequence of draws does not depend on
     // the target, but it never turns the hit critical.
@@ -396,8 +422,15 @@ void Unit::ApplyAttack(AttackInfo aInfo) {
         SplashList list;
         std::vector<Unit*>& around = list.get();
         UnitRegistry::CreepsInRange(GetPos(), aInfo.aoeRange, _TargetGroup::All, around);
-        for (Unit* c : around) {
-            if (c != this) {
+        const size_t n = around.size();
+        for (size_t k = 0; k < n; ++k) {
+            if (k + 4 < n) {
+                PrefetchForHit(around[k + 4], 0);
+            }
+            if (k + 2 < n) {
+                PrefetchForHit(around[k + 2], 1);
+            }
+            if (Unit* c = around[k]; c != this) {
                 c->ApplyAttack(AttackInfo(src, c, false));
             }
         }
@@ -430,8 +463,10 @@ void Unit::ApplyAttack(AttackInfo aInfo) {
         }
         hp = std::min(hp + heal, GetFullHP());
     }
-    for (auto& e : aInfo.effectList) {
-        ApplyEffect(std::move(e));
+    if (aInfo.effectList) {
+        for (const Effect& e : *aInfo.effectList) {
+            ApplyEffect(e);
+        }
     }
 }
 
@@ -474,6 +509,49 @@ std::vector<Effect> Unit::GetEffectOnHit(bool is_next_lvl) {
         e.SetType(L, *this);
     }
     return out;
+}
+
+namespace {
+// Short lists: a plain loop beats a call to memcmp.
+bool SameInts(const std::vector<int>& a, const std::vector<int>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool Unit::OnHitKeyMatches() const {
+    const OnHitKey& k = onHitKey_;
+    return onHit_ && k.level == level && k.prefabID == prefabID &&
+           k.catalogue == EffectCatalogue::Revision() && SameInts(k.ids, LevelStats().effectOnHitIDList) &&
+           SameInts(k.cachedIdx, cachedEffOnHitList) && SameInts(k.unitPerks, PerkManager::uPIDList) &&
+           SameInts(k.effectPerks, PerkManager::ePIDList);
+}
+
+void Unit::StoreOnHitKey() {
+    OnHitKey& k = onHitKey_;
+    k.level = level;
+    k.prefabID = prefabID;
+    k.catalogue = EffectCatalogue::Revision();
+    k.ids = LevelStats().effectOnHitIDList;
+    k.cachedIdx = cachedEffOnHitList;
+    k.unitPerks = PerkManager::uPIDList;
+    k.effectPerks = PerkManager::ePIDList;
+}
+
+// Every input of GetEffectOnHit(false) is in the key, so the shared list always equals a fresh one.
+const SharedEffects& Unit::SharedEffectOnHit() {
+    if (!OnHitKeyMatches()) {
+        onHit_ = SharedEffects(GetEffectOnHit(false));
+        StoreOnHitKey();
+    }
+    return onHit_;
 }
 
 } // namespace ZORV

@@ -258,6 +258,17 @@ void UnitCreep::FixedUpdate() {
     if (!StepAllowed()) {
         return;
     }
+    // The step reads the level record, the placement and the point walked to, each far from this object
+    // in memory; asked for now, they arrive while the upkeep runs.
+    const Stats& st = LevelStats();
+    __builtin_prefetch(&st.sh);
+    __builtin_prefetch(&st.speed);
+    const char* placement = reinterpret_cast<const char*>(&transform());
+    __builtin_prefetch(placement);
+    __builtin_prefetch(placement + 64);
+    if (size_t(subWpIdx) < subPath.size()) {
+        __builtin_prefetch(&subPath[size_t(subWpIdx)]);
+    }
     UnitStep();
     if (IsDestroyed()) {
         return;
@@ -371,7 +382,7 @@ void UnitCreep::CreepFunction() {
             }
             for (Effect& e : GetEffectOnHit(false)) {
                 e.duration = std::numeric_limits<float>::infinity();
-                c->ApplyEffect(std::move(e));
+                c->ApplyEffect(e);
             }
             c->supportSrcList.emplace_back(this);
             supportTgtList.emplace_back(c);

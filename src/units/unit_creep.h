@@ -26,24 +26,34 @@ struct SubUnitOverride {
 class UnitCreep : public Unit {
     ZORV_COMPONENT(UnitCreep)
 public:
-    _CreepType creepType = _CreepType::Default;
-    int waveIdx = 0;
+    // What a walking creep's every step reads comes first, together.
     CreepRoute* path = nullptr; // null once the destination is reached
     int wpIdx = 0;
     int subWpIdx = 0;
+    _CreepType creepType = _CreepType::Default;
+    _PathOffsetMode pathOffsetMode = _PathOffsetMode::AlignToPath;
     bool flying = false;
+    bool reverse = false;
+    bool stopToAttack = false;
     bool faceTravelingDir = true;
     bool snapToDir = true;
-    float rotateSpeed = 12;
-    _PathOffsetMode pathOffsetMode = _PathOffsetMode::AlignToPath;
-    float pathOffset = 0;
+    // Set when the creep reached its base; until the next Init it can no longer be hit or counted again.
+    bool arrived = false;
+    float currentSpeed = 0;
+    float speedMultiplier = 1;
+    float stopToAttackCD = 0;
+    float lastAttackTime = 0;
     engine::Vec3 pathOffsetV;
-    bool stopToAttack = false;
+    engine::Vec3 lastTargetPos;
+    engine::Vec3 targetPos;
+    std::vector<engine::Vec3> subPath;
+
+    int waveIdx = 0;
+    float rotateSpeed = 12;
+    float pathOffset = 0;
     int attackLimitPerStop = 3;
     int attackLimitPerStopCounter = 0;
     float stopToAttackCooldown = 3;
-    float stopToAttackCD = 0;
-    float lastAttackTime = 0;
     float lifeGainedOnDestroyedChance = 0;
     int lifeGainedOnDestroyed = 0;
     int expGainOnDestroyed = 0;
@@ -56,22 +66,14 @@ public:
     std::vector<engine::Ref<UnitCreep>> supportTgtList;
     std::vector<engine::Ref<UnitCreep>> supportSrcList;
     std::vector<engine::Vec3> altPath;
-    bool reverse = false;
-    std::vector<engine::Vec3> subPath;
-    float currentSpeed = 0;
     std::vector<CreepRoute*> prevPathList;
-    engine::Vec3 lastTargetPos;
-    engine::Vec3 targetPos;
     engine::Vec3 lastPathOffsetV;
-    float speedMultiplier = 1;
     engine::ObjectRef spawnerPrefab; // template object carrying a UnitCreep
     int spawnerCount = 1;
     SubUnitOverride spawnerOverride;
     engine::ObjectRef spawnOnDestroyed;
     int sodCount = 1;
     SubUnitOverride sodOverride;
-    // Set when the creep reached its base; until the next Init it can no longer be hit or counted again.
-    bool arrived = false;
 
     // Whether flying creeps may take the flying bypass of platforms (the path search's setting).
     static inline bool flyingBypassEnabled = true;

@@ -8,7 +8,7 @@
 
 namespace ZORV {
 
-void Unit::ApplyEffect(Effect e) {
+void Unit::ApplyEffect(const Effect& e) {
     if (std::find(effectImmunityList.begin(), effectImmunityList.end(), e.prefabID) !=
         effectImmunityList.end()) {
         return;
@@ -21,8 +21,21 @@ void Unit::ApplyEffect(Effect e) {
             }
         }
     }
-    e.durationRemain = e.duration;
-    allEffectList.push_back(std::move(e));
+    // Copied into the storage of an ended effect when there is one, so steady play does not allocate. `e`
+    // may be one of this unit's own effects, so it is read before the list can move.
+    const float duration = e.duration;
+    if (spareEffects_.empty()) {
+        allEffectList.push_back(e);
+        // A new effect object is the one moment this unit allocates for effects; room for it among the
+        // spares is made now, so that its end later moves it there without allocating.
+        spareEffects_.reserve(allEffectList.size() + spareEffects_.size());
+    } else {
+        Effect& slot = spareEffects_.back();
+        slot = e;
+        allEffectList.push_back(std::move(slot));
+        spareEffects_.pop_back();
+    }
+    allEffectList.back().durationRemain = duration;
     UpdateActiveEffect();
 }
 
@@ -36,6 +49,7 @@ void Unit::IterateEffect() {
         Effect& e = allEffectList[i];
         e.durationRemain -= dt;
         if (e.durationRemain <= 0) {
+            spareEffects_.push_back(std::move(e));
             allEffectList.erase(allEffectList.begin() + std::ptrdiff_t(i));
             removed = true;
         } else {
@@ -75,8 +89,9 @@ template <class Op> void FoldTotals(Stats& t, const Stats& s, float hpRate, Op o
 } // namespace
 
 void Unit::UpdateActiveEffect() {
-    activeEffectMod = Effect::NewModifier();
-    activeEffectMul = Effect::NewMultiplier();
+    // Reset in place: the totals keep their list storage.
+    activeEffectMod.SetAsModifier(true);
+    activeEffectMul.SetAsMultiplier(true);
     for (const auto& e : allEffectList) {
         if (e.stun) {
             activeEffectMod.stun = true;
@@ -102,9 +117,12 @@ void Unit::UpdateActiveEffect() {
 }
 
 void Unit::ClearAllEffect() {
-    allEffectList = {};
-    activeEffectMod = Effect::NewModifier();
-    activeEffectMul = Effect::NewMultiplier();
+    for (Effect& e : allEffectList) {
+        spareEffects_.push_back(std::move(e));
+    }
+    allEffectList.clear();
+    activeEffectMod.SetAsModifier(true);
+    activeEffectMul.SetAsMultiplier(true);
 }
 
 } // namespace ZORV

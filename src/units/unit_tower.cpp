@@ -236,13 +236,19 @@ void UnitTower::TowerFunction() {
         return;
     }
     if (IsResource()) {
-        BattleHooks::GainRsc(GetRscGain(), _GainType::RscTower, is_enemy());
+        static std::vector<float> gain; // kept between payouts
+        GetRscGain(gain);
+        BattleHooks::GainRsc(gain, _GainType::RscTower, is_enemy());
         cooldown = GetCooldown();
     } else if (IsAOE()) {
         auto& creeps = TowerScratch();
         UnitRegistry::CreepsInRange(GetPos(), GetAttackRange(), targetGroup, creeps);
-        for (Unit* c : creeps) {
-            c->ApplyAttack(AttackInfo(this, c, true));
+        if (!creeps.empty()) {
+            // The splash around every creep hit stays within this area, so it is gathered once.
+            UnitRegistry::AreaScope area(GetPos(), GetAttackRange(), GetAOERange());
+            for (Unit* c : creeps) {
+                c->ApplyAttack(AttackInfo(this, c, true));
+            }
         }
         cooldown = creeps.empty() ? 0.1f : GetCooldown();
     } else if (IsMine()) {
@@ -451,7 +457,7 @@ void UnitTower::SupportBuffTower(UnitTower* t) {
     t->supportSrcList.push_back(RefOf(this));
     for (Effect& e : GetEffectOnHit(false)) {
         e.duration = std::numeric_limits<float>::infinity();
-        t->ApplyEffect(std::move(e));
+        t->ApplyEffect(e);
     }
 }
 

@@ -41,10 +41,10 @@ int PathRoute::GetWPCount() const {
 }
 
 void PathRoute::GetWP(int idx, bool bypass, std::vector<engine::Vec3>& out) const {
-    out.clear();
     if (const Path* p = GetPath()) {
-        const std::vector<engine::Vec3> pts = p->GetWP(idx, bypass);
-        out.insert(out.end(), pts.begin(), pts.end());
+        p->GetWP(idx, bypass, out);
+    } else {
+        out.clear();
     }
 }
 

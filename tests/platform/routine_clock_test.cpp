@@ -125,6 +125,44 @@ TEST_F(Fixture, DeltaTimeInsideAStepIsTheFixedStep) {
     EXPECT_NEAR(d->frameDelta, 0.1, 1e-12);
 }
 
+// A benchmark runs each step itself and then the rest of the frame: the frame lasts exactly the steps'
+// game time, routines and Update see it, and no step is owed to the next ordinary frame.
+TEST_F(Fixture, FrameAfterDirectStepsLastsTheirGameTime) {
+    struct D : Component {
+        ZORV_COMPONENT(D)
+    public:
+        int fixed = 0, frames = 0;
+        double frameDelta = -1;
+        void FixedUpdate() override { ++fixed; }
+        void Update() override {
+            ++frames;
+            frameDelta = Time::deltaTime();
+        }
+    };
+    auto* d = w.CreateObject("d")->AddComponent<D>();
+    auto* r = w.CreateObject("r")->AddComponent<Runner>();
+    r->StartRoutine(r->GameWait(0.1, 1));
+    w.clock().SetTimeScale(0.5);
+    for (int i = 0; i < 5; ++i) {
+        w.RunFixedStep();
+        w.FinishFrameAfterSteps(1);
+        if (i < 4) {
+            EXPECT_TRUE(r->marks.empty()) << "resumed after " << i + 1 << " steps";
+        }
+    }
+    EXPECT_EQ(d->fixed, 5);
+    EXPECT_EQ(d->frames, 5);
+    EXPECT_NEAR(d->frameDelta, 0.02, 1e-12);
+    EXPECT_NEAR(w.clock().time(), 0.1, 1e-9);
+    EXPECT_NEAR(w.clock().realtimeSinceStartup(), 0.2, 1e-9);
+    ASSERT_EQ(r->marks.size(), 1u);
+    EXPECT_NEAR(r->marks[0], 0.1, 1e-9);
+    // 0.01 s of game time: less than a step, and nothing was left over.
+    eng.Frame(0.02);
+    EXPECT_EQ(d->fixed, 5);
+    EXPECT_EQ(w.clock().fixedStepCount(), 5);
+}
+
 TEST_F(Fixture, GameSecondsFollowTimeScaleChanges) {
     auto* r = w.CreateObject("r")->AddComponent<Runner>();
     r->StartRoutine(r->GameWait(1.0, 1));

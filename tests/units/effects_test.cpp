@@ -111,3 +111,93 @@ TEST_F(EffectStacking, AStunnedCreepNeitherMovesNorShoots) {
     Steps(10);
     EXPECT_GT(creep->GetPos().x, x);
 }
+
+// Effects move through the active and spare lists of a unit; a move must carry every field.
+TEST(EffectMove, CarriesEveryFieldAndLeavesTheSourceUsable) {
+    Effect e;
+    e.prefabID = 7;
+    e.instanceID = 3;
+    e.icon = "icon_effect_with_a_long_name";
+    e.name = "A name longer than the short-string buffer";
+    e.desp = "[en]A description long enough to live on the heap[/en]";
+    e.ID = 2;
+    e.srcType = ZORV::_SrcType::Tower;
+    e.srcPrefabID = 11;
+    e.stackable = true;
+    e.duration = 4;
+    e.durationRemain = 1.5f;
+    e.effType = _EffType::Modifier;
+    e.stun = true;
+    e.stats.speed = 0.25f;
+    e.stats.rscGain = {1, 2};
+    e.stats.effectOnHitIDList = {5};
+    auto same = [](const Effect& a, const Effect& b) {
+        return a.prefabID == b.prefabID && a.instanceID == b.instanceID && a.icon == b.icon &&
+               a.name == b.name && a.desp == b.desp && a.ID == b.ID && a.srcType == b.srcType &&
+               a.srcPrefabID == b.srcPrefabID && a.stackable == b.stackable && a.duration == b.duration &&
+               a.durationRemain == b.durationRemain && a.effType == b.effType && a.stun == b.stun &&
+               a.stats.speed == b.stats.speed && a.stats.rscGain == b.stats.rscGain &&
+               a.stats.effectOnHitIDList == b.stats.effectOnHitIDList;
+    };
+    const Effect want = e;
+    Effect moved(std::move(e));
+    EXPECT_TRUE(same(moved, want));
+    Effect target = MakeEffect(1, _EffType::Multiplier);
+    target.desp = "the target's own long description, replaced by the move";
+    target = std::move(moved);
+    EXPECT_TRUE(same(target, want));
+    moved = want; // a moved-from effect takes a new value
+    EXPECT_TRUE(same(moved, want));
+}
+
+// The list shared by a unit's attacks is the one GetEffectOnHit(false) would make now: it is reused while
+// nothing changes, made again after a level change or a new catalogue, and an attack keeps the list it got.
+TEST_F(UnitTest, SharedOnHitEffectsFollowLevelAndCatalogue) {
+    Effect slow = MakeEffect(4, _EffType::Multiplier);
+    slow.stats.speed = 0.5f;
+    slow.duration = 2;
+    Effect burn = MakeEffect(5, _EffType::Modifier);
+    burn.stats.hpRate = -3;
+    ZORV::EffectCatalogue::Set({slow, burn});
+    ZORV::UnitTower* t = Tower("T", ZORV::_TowerType::Turret, [](ZORV::UnitTower& u) {
+        u.prefabID = 9;
+        u.statsList = {ZORV::Stats{}, ZORV::Stats{}};
+        u.statsList[0].effectOnHitIDList = {4};
+        u.statsList[1].effectOnHitIDList = {4, 5};
+    });
+    auto matchesFresh = [&](const std::vector<Effect>& shared) {
+        const std::vector<Effect> fresh = t->GetEffectOnHit(false);
+        if (shared.size() != fresh.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            const Effect &a = shared[i], &b = fresh[i];
+            if (a.prefabID != b.prefabID || a.ID != b.ID || a.srcType != b.srcType ||
+                a.srcPrefabID != b.srcPrefabID || a.duration != b.duration ||
+                a.stats.speed != b.stats.speed || a.stats.hpRate != b.stats.hpRate) {
+                return false;
+            }
+        }
+        return true;
+    };
+    auto first = t->SharedEffectOnHit();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), 1u);
+    EXPECT_TRUE(matchesFresh(*first));
+    EXPECT_EQ(t->SharedEffectOnHit(), first) << "reused while nothing changed";
+
+    t->level = 1;
+    auto second = t->SharedEffectOnHit();
+    EXPECT_EQ(second->size(), 2u);
+    EXPECT_TRUE(matchesFresh(*second));
+
+    slow.duration = 7;
+    ZORV::EffectCatalogue::Set({slow, burn});
+    auto third = t->SharedEffectOnHit();
+    ASSERT_EQ(third->size(), 2u);
+    EXPECT_EQ((*third)[0].duration, 7);
+    EXPECT_TRUE(matchesFresh(*third));
+    // Attacks already rolled keep what they carried.
+    EXPECT_EQ(first->size(), 1u);
+    EXPECT_EQ((*second)[0].duration, 2);
+}

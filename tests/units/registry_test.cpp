@@ -39,3 +39,55 @@ TEST_F(UnitTest, CreepRangeQueryMatchesAPlainScanInJoiningOrder) {
         EXPECT_EQ(got, want);
     }
 }
+
+// Inside an area scope the answers stay those of a plain scan: for queries within the scope's disc, for
+// queries reaching past it, and after a creep left in the middle of the scope.
+TEST_F(UnitTest, AreaScopeAnswersAsAPlainScan) {
+    auto& rnd = engine::Rand();
+    std::vector<ZORV::UnitCreep*> creeps;
+    for (int i = 0; i < 300; ++i) {
+        creeps.push_back(Creep("c",
+                               [&](ZORV::UnitCreep& c) {
+                                   c.flying = i % 4 == 0;
+                                   c.unitRadius = rnd.Range(0.1f, 0.5f);
+                               },
+                               {rnd.Range(-12.f, 12.f), 0, rnd.Range(-12.f, 12.f)}));
+    }
+    auto plain = [](engine::Vec3 p, float range, ZORV::_TargetGroup group) {
+        std::vector<ZORV::Unit*> want;
+        for (ZORV::Unit* c : ZORV::UnitRegistry::Creeps()) {
+            bool groupOk =
+                group == ZORV::_TargetGroup::All || (group == ZORV::_TargetGroup::Air) == c->IsFlying();
+            float r = range + c->unitRadius;
+            if (groupOk && (c->GetPos() - p).SqrLength() < r * r) {
+                want.push_back(c);
+            }
+        }
+        return want;
+    };
+    const engine::Vec3 centre{1, 0, -2};
+    const float range = 4, splash = 1.5f;
+    std::vector<ZORV::Unit*> got;
+    {
+        ZORV::UnitRegistry::AreaScope area(centre, range, splash);
+        ZORV::UnitRegistry::CreepsInRange(centre, range, ZORV::_TargetGroup::All, got);
+        const std::vector<ZORV::Unit*> hit = got;
+        ASSERT_GT(hit.size(), 10u);
+        for (size_t k = 0; k < hit.size(); ++k) {
+            SCOPED_TRACE(k);
+            if (k == hit.size() / 2) {
+                // A creep leaves the fight, as a killed one does.
+                hit[k + 1]->gameObject().SetActive(false);
+            }
+            const engine::Vec3 p = hit[k]->GetPos();
+            const auto group = ZORV::_TargetGroup(k % 3);
+            ZORV::UnitRegistry::CreepsInRange(p, splash, group, got);
+            EXPECT_EQ(got, plain(p, splash, group));
+            // Wider than the scope was gathered for.
+            ZORV::UnitRegistry::CreepsInRange(p, range + splash, group, got);
+            EXPECT_EQ(got, plain(p, range + splash, group));
+        }
+    }
+    ZORV::UnitRegistry::CreepsInRange(centre, range, ZORV::_TargetGroup::Air, got);
+    EXPECT_EQ(got, plain(centre, range, ZORV::_TargetGroup::Air));
+}
