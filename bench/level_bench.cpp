@@ -1,7 +1,9 @@
 // One physics step of the real level scene in a crowded late game: 200 towers of both sides standing
 // (defence towers on both maps' fields, factories in both factory yards) and thousands of creeps of both
 // colours walking both maps, with money, the card-refresh throttle, the wave countdown and the creeps'
-// route bookkeeping all running as in play.
+// route bookkeeping all running as in play. Each iteration times World::RunFixedStep alone; the rest of
+// its frame (aiming, projectile flight, routines) runs between iterations with the timer stopped, and
+// allocs_per_step counts the heap allocations made inside the timed steps.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -241,8 +243,12 @@ struct LevelField {
                 const auto& starts = orange ? orangeStarts : blueStarts;
                 const ZORV::UnitCreep* proto = protos[size_t(made / 2) % protos.size()];
                 ZORV::Path* start = starts[size_t(made / 2) % starts.size()];
+                // What a wave's column does with each unit it spawns.
                 if (ZORV::UnitCreep* c = m->SpawnUnit(proto, waveIdx, start, &strong, orange)) {
                     ZORV::SpawnManager::AddActiveUnit(c);
+                    if (const int li = m->GetListIndexFromWaveIndex(waveIdx); li >= 0) {
+                        m->waveList[size_t(li)].activeUnitCount += 1;
+                    }
                     creeps.push_back(c);
                 }
             }
@@ -353,8 +359,9 @@ void BM_LevelStep(benchmark::State& state, int creepCount, int towerCount) {
     state.counters["allocs_per_step"] = benchmark::Counter(double(allocs) / double(steps));
     state.counters["creeps"] = double(creeps0);
     state.counters["towers"] = double(ZORV::UnitRegistry::Towers().size());
+    // Damage the crowd took per step of play (projectile hits land in the frame).
     state.counters["damage_per_step"] = damage / double(steps);
-    // Towers holding a target at the checks, on average.
+    // Turret towers holding a target at the checks, on average.
     state.counters["towers_engaged"] = double(engaged) / std::max(1.0, double(steps / kCheckEvery));
 }
 

@@ -43,7 +43,9 @@ void Clock::BeginFixedStep() {
     ++fixedSteps_;
 }
 
-void Clock::EndFixedStep() { inFixed_ = false; }
+void Clock::EndFixedStep() {
+    inFixed_ = false;
+}
 
 void Clock::SetTimeScale(double s) {
     if (!(s >= 0) || !std::isfinite(s)) {

@@ -14,18 +14,21 @@ int BattleHooks::ResourceCount() {
     return n > 0 ? n : 1;
 }
 
+// Every unit asks both on every step: the game control's handle is looked up once per question.
 _GameState BattleHooks::GameState() {
     if (gameState) {
         return gameState();
     }
-    return GameControl::instance ? GameControl::GetGameState() : _GameState::Playing;
+    const GameControl* g = GameControl::instance.get();
+    return g ? g->gameState : _GameState::Playing;
 }
 
 bool BattleHooks::GameStarted() {
     if (gameStarted) {
         return gameStarted();
     }
-    return !GameControl::instance || GameControl::HasGameStarted();
+    const GameControl* g = GameControl::instance.get();
+    return !g || g->gameState != _GameState::Init;
 }
 
 std::string BattleHooks::Message(const std::string& name) {
