@@ -5,7 +5,6 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
-#include "screens/register.h"
 
 namespace engine {
 class Text;
