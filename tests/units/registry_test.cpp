@@ -3,6 +3,25 @@
 
 using namespace unit_test;
 
+namespace {
+
+// What the creep range query must answer: every creep, in joining order, of the group and within range
+// plus its own radius.
+std::vector<ZORV::Unit*> PlainScan(engine::Vec3 p, float range, ZORV::_TargetGroup group) {
+    std::vector<ZORV::Unit*> want;
+    for (ZORV::Unit* c : ZORV::UnitRegistry::Creeps()) {
+        bool groupOk =
+            group == ZORV::_TargetGroup::All || (group == ZORV::_TargetGroup::Air) == c->IsFlying();
+        float r = range + c->unitRadius;
+        if (groupOk && (c->GetPos() - p).SqrLength() < r * r) {
+            want.push_back(c);
+        }
+    }
+    return want;
+}
+
+} // namespace
+
 TEST_F(UnitTest, CreepRangeQueryMatchesAPlainScanInJoiningOrder) {
     auto& rnd = engine::Rand();
     std::vector<ZORV::UnitCreep*> creeps;
@@ -27,16 +46,7 @@ TEST_F(UnitTest, CreepRangeQueryMatchesAPlainScanInJoiningOrder) {
         float range = q % 10 == 0 ? 80.f : rnd.Range(0.f, 8.f);
         auto group = ZORV::_TargetGroup(q % 3);
         ZORV::UnitRegistry::CreepsInRange(p, range, group, got);
-        std::vector<ZORV::Unit*> want;
-        for (ZORV::Unit* c : ZORV::UnitRegistry::Creeps()) {
-            bool groupOk =
-                group == ZORV::_TargetGroup::All || (group == ZORV::_TargetGroup::Air) == c->IsFlying();
-            float r = range + c->unitRadius;
-            if (groupOk && (c->GetPos() - p).SqrLength() < r * r) {
-                want.push_back(c);
-            }
-        }
-        EXPECT_EQ(got, want);
+        EXPECT_EQ(got, PlainScan(p, range, group));
     }
 }
 
@@ -53,18 +63,6 @@ TEST_F(UnitTest, AreaScopeAnswersAsAPlainScan) {
                                },
                                {rnd.Range(-12.f, 12.f), 0, rnd.Range(-12.f, 12.f)}));
     }
-    auto plain = [](engine::Vec3 p, float range, ZORV::_TargetGroup group) {
-        std::vector<ZORV::Unit*> want;
-        for (ZORV::Unit* c : ZORV::UnitRegistry::Creeps()) {
-            bool groupOk =
-                group == ZORV::_TargetGroup::All || (group == ZORV::_TargetGroup::Air) == c->IsFlying();
-            float r = range + c->unitRadius;
-            if (groupOk && (c->GetPos() - p).SqrLength() < r * r) {
-                want.push_back(c);
-            }
-        }
-        return want;
-    };
     const engine::Vec3 centre{1, 0, -2};
     const float range = 4, splash = 1.5f;
     std::vector<ZORV::Unit*> got;
@@ -82,12 +80,12 @@ TEST_F(UnitTest, AreaScopeAnswersAsAPlainScan) {
             const engine::Vec3 p = hit[k]->GetPos();
             const auto group = ZORV::_TargetGroup(k % 3);
             ZORV::UnitRegistry::CreepsInRange(p, splash, group, got);
-            EXPECT_EQ(got, plain(p, splash, group));
+            EXPECT_EQ(got, PlainScan(p, splash, group));
             // Wider than the scope was gathered for.
             ZORV::UnitRegistry::CreepsInRange(p, range + splash, group, got);
-            EXPECT_EQ(got, plain(p, range + splash, group));
+            EXPECT_EQ(got, PlainScan(p, range + splash, group));
         }
     }
     ZORV::UnitRegistry::CreepsInRange(centre, range, ZORV::_TargetGroup::Air, got);
-    EXPECT_EQ(got, plain(centre, range, ZORV::_TargetGroup::Air));
+    EXPECT_EQ(got, PlainScan(centre, range, ZORV::_TargetGroup::Air));
 }
