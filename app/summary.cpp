@@ -7,16 +7,9 @@
 #include "economy/rsc_manager.h"
 #include "economy/tower_manager.h"
 #include "platform/engine.h"
+#include "ui/apply_command.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"
-
-namespace {
-
-bool IsBase(const ZORV::UnitTower* t) {
-    return t->is_base() || t->name() == "Tower_Block_base" || t->name() == "Enemy_Tower_Block_base";
-}
-
-} // namespace
 
 nlohmann::json BuildSummary(engine::Engine& eng, const RunTimes& t) {
     const engine::Clock& clock = eng.world().clock();
@@ -65,7 +58,7 @@ nlohmann::json BuildSummary(engine::Engine& eng, const RunTimes& t) {
     // Towers standing on either side, factories and plants included, the two bases not.
     int towersPlayer = 0, towersEnemy = 0;
     for (const ZORV::UnitTower* tw : ZORV::TowerManager::GetActiveTowerList()) {
-        if (tw && !IsBase(tw)) {
+        if (tw && !ZORV::IsBaseTower(tw)) {
             ++(tw->is_enemy() ? towersEnemy : towersPlayer);
         }
     }

@@ -30,10 +30,6 @@ void RefuseMoney() {
     }
 }
 
-bool IsBase(const UnitTower* t) {
-    return t->is_base() || t->name() == "Tower_Block_base" || t->name() == "Enemy_Tower_Block_base";
-}
-
 // A new tower begins its construction a frame after it starts; until then it takes neither a sale nor an
 // upgrade, which that beginning would overwrite.
 bool AwaitsStart(const UnitTower* t) {
@@ -97,7 +93,7 @@ bool Sell(const PlayerCommand& c) {
     if (!t) {
         return false;
     }
-    if (IsBase(t) || t->disableSelling || t->is_selling || AwaitsStart(t)) {
+    if (IsBaseTower(t) || t->disableSelling || t->is_selling || AwaitsStart(t)) {
         engine::LogInfo("sell: ", t->unitName, " cannot be sold now");
         return false;
     }
@@ -160,6 +156,10 @@ bool NextWave() {
 }
 
 } // namespace
+
+bool IsBaseTower(const UnitTower* t) {
+    return t->is_base() || t->name() == "Tower_Block_base" || t->name() == "Enemy_Tower_Block_base";
+}
 
 BuildPlatform* FindPlatform(std::string_view name) {
     for (const auto& r : TowerManager::platform_list) {

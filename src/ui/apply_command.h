@@ -21,6 +21,9 @@ BuildPlatform* FindPlatform(std::string_view name);
 CommandTarget ResolveCommandTarget(const PlayerCommand& c);
 // The tower standing on the target's node.
 UnitTower* TowerAt(const CommandTarget& t);
+// One of the two bases, by its unit name or its scene object's name: never sold by a command, and not
+// counted among a side's towers.
+bool IsBaseTower(const UnitTower* t);
 // The cell has the full ring of neighbours a dropped tower needs (two rings for a factory).
 bool NodeHasRoom(BuildPlatform* platform, int node, bool resource);
 

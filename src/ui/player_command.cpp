@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "economy/tower_manager.h"
 #include "map/build_platform.h"
+#include "ui/apply_command.h"
 
 namespace ZORV {
 
@@ -317,13 +317,7 @@ std::string CheckCommandsAgainstScene(const CommandFile& file) {
         if (c.platform.empty()) {
             continue;
         }
-        BuildPlatform* found = nullptr;
-        for (const auto& r : TowerManager::platform_list) {
-            if (r && r->name() == c.platform) {
-                found = r.get();
-                break;
-            }
-        }
+        BuildPlatform* found = FindPlatform(c.platform);
         const std::string at = "line " + std::to_string(i < file.lines.size() ? file.lines[i] : 0) + ": ";
         if (!found) {
             return at + "unknown platform \"" + c.platform + "\"";
