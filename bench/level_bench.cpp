@@ -45,14 +45,6 @@ engine::EngineOptions Options() {
     return eo;
 }
 
-void ResetGame() {
-    ZORV::GameControl::ResetStatics();
-    ZORV::GameControl::SetStartLevelOverride(-1);
-    ZORV::TowerManager::ResetStatics();
-    ZORV::RscManager::ResetStatics();
-    enemy_panel::ResetStatics();
-}
-
 constexpr int kLives = 1000000;
 // No tower kills a creep during a run, and a hit of a few points still shows in a float of this size.
 constexpr float kCreepHP = 1e6f;
@@ -73,7 +65,7 @@ struct LevelField {
     std::vector<ZORV::UnitCreep*> creeps;
 
     LevelField(int towers, int creepCount) {
-        ResetGame();
+        ZORV::ResetGameStatics();
         // Everything the level scene names, registered as the game registers it.
         ZORV::RegisterGameComponents(eng.registry());
         if (std::string missing = ZORV::CheckRequiredCatalogues(); !missing.empty()) {
@@ -104,7 +96,7 @@ struct LevelField {
         }
         SpreadCreeps(creepCount);
     }
-    ~LevelField() { ResetGame(); }
+    ~LevelField() { ZORV::ResetGameStatics(); }
 
     // One physics step and the rest of its frame (aiming, projectile flight, routines), as the game runs
     // them; the benchmark times the step alone.

@@ -1,7 +1,12 @@
 #include "screens/register.h"
 
+#include "core/game_control.h"
 #include "core/register.h"
+#include "economy/enemy_panel.h"
+#include "economy/enemy_purchase.h"
 #include "economy/register.h"
+#include "economy/rsc_manager.h"
+#include "economy/tower_manager.h"
 #include "map/register.h"
 #include "platform/scene.h"
 #include "presentation/register.h"
@@ -25,6 +30,15 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     RegisterWaveComponents(r);
     RegisterScreenComponents(r);
     RegisterGameUiComponents(r);
+}
+
+void ResetGameStatics() {
+    GameControl::ResetStatics();
+    GameControl::SetStartLevelOverride(-1);
+    TowerManager::ResetStatics();
+    RscManager::ResetStatics();
+    enemy_panel::ResetStatics();
+    EnemyPurchase::ResetStatics();
 }
 
 } // namespace ZORV

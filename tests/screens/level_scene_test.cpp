@@ -18,6 +18,7 @@
 #include "platform/ui_widgets.h"
 #include "screens/register.h"
 #include "support/warnings.h"
+#include "ui/apply_command.h"
 #include "ui/command_runner.h"
 #include "ui/player_command.h"
 #include "waves/spawn_manager.h"
@@ -25,14 +26,6 @@
 namespace {
 
 using zorv_test::Warnings;
-
-void ResetGame() {
-    ZORV::GameControl::ResetStatics();
-    ZORV::GameControl::SetStartLevelOverride(-1);
-    ZORV::TowerManager::ResetStatics();
-    ZORV::RscManager::ResetStatics();
-    enemy_panel::ResetStatics();
-}
 
 engine::EngineOptions Options() {
     engine::EngineOptions o;
@@ -45,10 +38,10 @@ struct LevelScene : ::testing::Test {
     engine::Engine eng{Options()};
 
     LevelScene() {
-        ResetGame();
+        ZORV::ResetGameStatics();
         ZORV::RegisterGameComponents(eng.registry());
     }
-    ~LevelScene() override { ResetGame(); }
+    ~LevelScene() override { ZORV::ResetGameStatics(); }
 
     void Load(int level) {
         ASSERT_EQ(ZORV::CheckRequiredCatalogues(), "");
@@ -125,7 +118,7 @@ TEST_F(LevelScene, FirstLevelHasNoEnemySideAndLaterOnesDo) {
     } cases[] = {{1, false, 1}, {2, true, 2}, {5, true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        ResetGame();
+        ZORV::ResetGameStatics();
         Load(c.level);
         Play(1.0);
         EXPECT_EQ(enemy_panel::is_enemy_mode_avaiable(), c.enemy);
@@ -157,15 +150,6 @@ TEST_F(LevelScene, WavesStartByThemselvesAndTheCountersFollow) {
 
 namespace {
 
-ZORV::BuildPlatform* PlatformNamed(const char* name) {
-    for (const auto& p : ZORV::TowerManager::platform_list) {
-        if (p && p->gameObject().name() == name) {
-            return p.get();
-        }
-    }
-    return nullptr;
-}
-
 ZORV::UnitTower* Prototype(const std::string& englishName) {
     for (ZORV::UnitTower* t : ZORV::TowerManager::GetBuildableList()) {
         if (t->unitName.find("[en]" + englishName + "[/en]") != std::string::npos) {
@@ -184,7 +168,7 @@ TEST_F(LevelScene, EachSidesTowersKillTheOtherSidesUnitsOnTheirMap) {
         const char* prototype;
     } builds[] = {{"FieldB", "Machine Gun Tower"}, {"Field_", "Enemy Machine Gun Tower"}};
     for (const Build& b : builds) {
-        ZORV::BuildPlatform* p = PlatformNamed(b.platform);
+        ZORV::BuildPlatform* p = ZORV::FindPlatform(b.platform);
         ZORV::UnitTower* proto = Prototype(b.prototype);
         ASSERT_NE(p, nullptr) << b.platform;
         ASSERT_NE(proto, nullptr) << b.prototype;
@@ -206,7 +190,7 @@ namespace {
 // as `zorv --headless --level 2 --seed 7 --lang en --commands tests/screens/data/level2_commands.jsonl`
 // does, and returns the end state's hash.
 uint64_t ReplayLevelTwo() {
-    ResetGame();
+    ZORV::ResetGameStatics();
     engine::EngineOptions o = Options();
     o.seed = 7;
     engine::Engine eng(o);
@@ -239,7 +223,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
     EXPECT_STREQ(hex, "095e9b927fc4cc2c");
-    ResetGame();
+    ZORV::ResetGameStatics();
 }
 
 } // namespace
