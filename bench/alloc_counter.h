@@ -4,4 +4,7 @@
 
 namespace bench {
 uint64_t AllocationCount();
+// While on, and when the environment sets ZORV_ALLOC_TRACE, every allocation prints its call stack to
+// standard error: the quickest way to find what still allocates inside a timed region.
+void TraceAllocations(bool on);
 } // namespace bench

@@ -328,7 +328,9 @@ void BM_LevelStep(benchmark::State& state, int creepCount, int towerCount) {
     int sinceCheck = 0;
     for (auto _ : state) {
         const uint64_t a0 = bench::AllocationCount();
+        bench::TraceAllocations(true);
         w.RunFixedStep();
+        bench::TraceAllocations(false);
         allocs += bench::AllocationCount() - a0;
         ++steps;
         state.PauseTiming();

@@ -25,6 +25,13 @@ int EnemyPrice(const std::vector<float>& cost) {
     return cost.empty() ? 0 : int(std::trunc(cost[0]));
 }
 
+// Asked for every card on every attempt, so the price list's storage is kept between calls.
+int EnemyPrice(const UnitTower& t) {
+    static std::vector<float> cost;
+    t.GetCost(cost);
+    return EnemyPrice(cost);
+}
+
 bool Contains(const std::vector<int>& list, int id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
@@ -82,7 +89,9 @@ std::string EnglishName(const std::string& unitName) {
 // Walks the active towers in list order; true when an enemy factory was upgraded.
 bool TryUpgrade() {
     engine::Random& rnd = engine::Rand();
-    for (UnitTower* t : TowerManager::GetActiveTowerList()) {
+    static std::vector<UnitTower*> towers;
+    TowerManager::GetActiveTowerList(towers);
+    for (UnitTower* t : towers) {
         // Only level upgrades: a type change would rebuild the factory through the player's purse, and a
         // factory already under construction must not be paid for twice.
         if (!t || !t->is_enemy() || !t->is_factory() || t->level > 1 || t->is_upgrade_in_progress ||
@@ -107,14 +116,13 @@ bool TryUpgrade() {
 }
 
 // Live platforms of a list, so a pick never lands on a destroyed one.
-std::vector<BuildPlatform*> LivePlatforms(const std::vector<engine::Ref<BuildPlatform>>& list) {
-    std::vector<BuildPlatform*> out;
+void LivePlatforms(const std::vector<engine::Ref<BuildPlatform>>& list, std::vector<BuildPlatform*>& out) {
+    out.clear();
     for (const auto& r : list) {
         if (BuildPlatform* p = r.get()) {
             out.push_back(p);
         }
     }
-    return out;
 }
 
 // The card hand makes the enemy lists once its tower manager has its buildable list; until it does so
@@ -172,10 +180,12 @@ void EnemyPurchase::try_to_enemy_buy() {
 
     const auto& cards = defence ? defence_enemy_cards : attack_enemy_cards;
     std::vector<int>& used = defence ? defence_used_towers_ids : attack_used_towers_ids;
-    std::vector<UnitTower*> candidates;
+    // Attempts come with every money refresh; their lists keep their storage.
+    static std::vector<UnitTower*> candidates;
+    candidates.clear();
     for (const auto& ref : cards) {
         UnitTower* t = ref.get();
-        if (!t || EnemyPrice(t->GetCost()) > enemy_panel::current_money || Contains(used, t->id)) {
+        if (!t || EnemyPrice(*t) > enemy_panel::current_money || Contains(used, t->id)) {
             continue;
         }
         if (!defence && !MayBuyAttackCard(t->id)) {
@@ -188,8 +198,8 @@ void EnemyPurchase::try_to_enemy_buy() {
     }
     UnitTower* proto = candidates[size_t(rnd.Range(0, int(candidates.size())))];
 
-    const std::vector<BuildPlatform*> platforms =
-        LivePlatforms(defence ? TowerManager::platform_list_bottom : TowerManager::platform_list_top);
+    static std::vector<BuildPlatform*> platforms;
+    LivePlatforms(defence ? TowerManager::platform_list_bottom : TowerManager::platform_list_top, platforms);
     BuildPlatform* platform = nullptr;
     int node = -1;
     if (!platforms.empty()) {
@@ -208,7 +218,7 @@ void EnemyPurchase::try_to_enemy_buy() {
     if (!built.ok) {
         return;
     }
-    const int price = EnemyPrice(proto->GetCost());
+    const int price = EnemyPrice(*proto);
     enemy_panel::update_money(-price);
     (defence ? money_spended_for_defence : money_spended_for_attack) += price;
     used.push_back(proto->id);

@@ -25,14 +25,18 @@ engine::World* CurWorld() {
     return engine::World::Current();
 }
 
-template <class T> std::vector<T*> Live(const std::vector<engine::Ref<UnitTower>>& list) {
-    std::vector<T*> out;
+template <class T> void Live(const std::vector<engine::Ref<UnitTower>>& list, std::vector<T*>& out) {
+    out.clear();
     out.reserve(list.size());
     for (const auto& r : list) {
         if (UnitTower* t = r.get()) {
             out.push_back(t);
         }
     }
+}
+template <class T> std::vector<T*> Live(const std::vector<engine::Ref<UnitTower>>& list) {
+    std::vector<T*> out;
+    Live(list, out);
     return out;
 }
 
@@ -166,6 +170,13 @@ std::vector<UnitTower*> TowerManager::GetBuildableList() {
 std::vector<UnitTower*> TowerManager::GetActiveTowerList() {
     TowerManager* m = instance.get();
     return m ? Live<UnitTower>(m->activeTowerList) : std::vector<UnitTower*>{};
+}
+void TowerManager::GetActiveTowerList(std::vector<UnitTower*>& out) {
+    if (TowerManager* m = instance.get()) {
+        Live(m->activeTowerList, out);
+    } else {
+        out.clear();
+    }
 }
 std::vector<Unit*> TowerManager::GetActiveUnitList() {
     std::vector<Unit*> out;

@@ -108,6 +108,8 @@ public:
     static bool RaycastForTerrain();
     static std::vector<UnitTower*> GetBuildableList();
     static std::vector<UnitTower*> GetActiveTowerList();
+    // The same list written into `out`, whose storage is reused.
+    static void GetActiveTowerList(std::vector<UnitTower*>& out);
     static std::vector<Unit*> GetActiveUnitList();
     static std::vector<UnitTower*> GetSupportTowerList();
 

@@ -240,6 +240,11 @@ void Path::OnCreepEnter(PathWalker* creep) {
             return;
         }
     }
+    // A list that fills up makes room for every walker there is (and the entries not yet swept), so a
+    // crowded path stops growing after its first peak instead of at every new one.
+    if (creepOnPath.size() == creepOnPath.capacity()) {
+        creepOnPath.reserve(std::max(2 * creepOnPath.capacity(), size_t(PathWalker::Count()) + kSweepEvery));
+    }
     creepOnPath.push_back({engine::Ref<engine::Component>(c), creep});
 }
 

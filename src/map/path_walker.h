@@ -7,7 +7,12 @@ namespace ZORV {
 
 class PathWalker {
 public:
-    virtual ~PathWalker() = default;
+    PathWalker() { ++count_; }
+    PathWalker(const PathWalker&) { ++count_; }
+    PathWalker& operator=(const PathWalker&) = default;
+    virtual ~PathWalker() { --count_; }
+    // Walkers in existence, pooled ones included: no path ever holds more live ones.
+    static long Count() { return count_; }
     // Index of the section (waypoint) of its path the creep is in.
     virtual int GetWPIdx() const = 0;
     // The point it walks to now, and the one it reached last.
@@ -18,6 +23,9 @@ public:
     virtual void ForceAltPath() = 0;
     // Walk back: the way ahead is closed.
     virtual void Reverse() = 0;
+
+private:
+    static inline long count_ = 0;
 };
 
 } // namespace ZORV

@@ -1,5 +1,7 @@
 #include "units/effect_catalogue.h"
 
+#include <algorithm>
+
 #include "core/item_db.h"
 #include "platform/engine.h"
 
@@ -32,6 +34,26 @@ int EffectCatalogue::GetPrefabIndex(int prefabID) {
 const Effect* EffectCatalogue::GetItem(int index) {
     RegisterRecordType();
     return dynamic_cast<const Effect*>(Effect_DB::GetItem(index));
+}
+
+void EffectCatalogue::MakeRoom(Effect& e) {
+    const int n = GetCount();
+    for (int i = 0; i < n; ++i) {
+        const Effect* t = GetItem(i);
+        if (!t) {
+            continue;
+        }
+        auto grow = [](auto& into, const auto& like) {
+            into.reserve(std::max(into.capacity(), like.size()));
+        };
+        grow(e.icon, t->icon);
+        grow(e.name, t->name);
+        grow(e.desp, t->desp);
+        grow(e.stats.cost, t->stats.cost);
+        grow(e.stats.sellValue, t->stats.sellValue);
+        grow(e.stats.effectOnHitIDList, t->stats.effectOnHitIDList);
+        grow(e.stats.rscGain, t->stats.rscGain);
+    }
 }
 
 int EffectCatalogue::GetCount() {

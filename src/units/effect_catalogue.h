@@ -19,6 +19,9 @@ public:
     static int GetPrefabIndex(int prefabID);
     static const Effect* GetItem(int index);
     static int GetCount();
+    // Gives `e`'s texts and lists the capacity of the largest among the templates, so that a copy of any
+    // template assigned to it reuses that storage.
+    static void MakeRoom(Effect& e);
     // Installs these templates as the catalogue of the running engine (tests, tools).
     static void Set(const std::vector<Effect>& list);
     // Forgets the catalogue so that the next lookup loads the asset again.

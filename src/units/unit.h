@@ -193,6 +193,10 @@ public:
     void IterateEffect();
     void UpdateActiveEffect();
     void ClearAllEffect();
+    // Storage for this many effects at once, each with room for any catalogue effect, made now so that
+    // taking them on in play does not allocate. A crowded late game shows at most two at once on a unit.
+    void ReserveEffectRoom(size_t count = kEffectRoom);
+    static constexpr size_t kEffectRoom = 2;
 
     // Animation hooks; without an animator they do nothing and take no time.
     void AnimPlayMove(float speed);

@@ -108,6 +108,7 @@ void UnitCreep::Init(int waveIndex, CreepRoute* p, int wpIndex, int subWpIndex, 
     arrived = false;
     attackTarget = nullptr;
     ClearAllEffect();
+    ReserveEffectRoom();
     supportTgtList.clear();
     supportSrcList.clear();
     altPath.clear();

@@ -6,6 +6,8 @@
 #include "units/damage_table.h"
 #include "units/unit.h"
 
+#include "units/effect_catalogue.h"
+
 namespace ZORV {
 
 void Unit::ApplyEffect(const Effect& e) {
@@ -114,6 +116,14 @@ void Unit::UpdateActiveEffect() {
     engine::LogDebug(name(), ": effects ", allEffectList.size(), ", stun ", activeEffectMod.stun, ", hpRate ",
                      GetEffHPRate(), ", speed x", activeEffectMul.stats.speed, " +",
                      activeEffectMod.stats.speed);
+}
+
+void Unit::ReserveEffectRoom(size_t count) {
+    allEffectList.reserve(count);
+    spareEffects_.reserve(count);
+    while (allEffectList.size() + spareEffects_.size() < count) {
+        EffectCatalogue::MakeRoom(spareEffects_.emplace_back());
+    }
 }
 
 void Unit::ClearAllEffect() {

@@ -117,6 +117,7 @@ void UnitTower::Init() {
         bool rare = en == "Rare Resource Factory" || en == "Enemy Rare Resource Factory";
         cooldown = rare ? GetCooldown() : 3600.f;
     }
+    ReserveEffectRoom();
     hp = GetFullHP();
     sh = GetFullSH();
     ZORV::OnNewUnit(this);
@@ -278,10 +279,21 @@ const Stats& UnitTower::StatsAt(int lvl) const {
 }
 
 std::vector<float> UnitTower::GetCost(int lvl) const {
-    std::vector<float> c = StatsAt(lvl).cost;
-    RscList::Add(c, PerkManager::GetModUnitCost(prefabID));
-    RscList::Mul(c, PerkManager::GetMulUnitCost(prefabID));
+    std::vector<float> c;
+    GetCost(c, lvl);
     return c;
+}
+
+void UnitTower::GetCost(std::vector<float>& out, int lvl) const {
+    out = StatsAt(lvl).cost;
+    // With nothing bought the perk queries answer their start lists, read in place rather than copied.
+    if (!PerkManager::uPIDList.empty()) {
+        RscList::Add(out, PerkManager::GetModUnitCost(prefabID));
+        RscList::Mul(out, PerkManager::GetMulUnitCost(prefabID));
+    } else {
+        RscList::Add(out, PerkManager::defaultRsclistMod);
+        RscList::Mul(out, PerkManager::defaultRsclistMul);
+    }
 }
 
 std::vector<float> UnitTower::GetUpgradeCost(int idx) const {

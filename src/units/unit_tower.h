@@ -90,6 +90,8 @@ public:
     float GetConstructionStatus() const;
 
     std::vector<float> GetCost(int lvl = -1) const;
+    // The same price written into `out`, whose storage is reused: for callers that ask every step.
+    void GetCost(std::vector<float>& out, int lvl = -1) const;
     std::vector<float> GetUpgradeCost(int upgradeIdx = 0) const;
     std::vector<float> GetSellValue() const;
     float GetBuildDuration(int lvl) const;

@@ -55,7 +55,7 @@ class CreepWalker : public engine::Component, public PathWalker {
     ZORV_COMPONENT(CreepWalker)
 public:
     CreepWalker() = default;
-    CreepWalker(const CreepWalker& o) : engine::Component(o) {}
+    CreepWalker(const CreepWalker& o) : engine::Component(o), PathWalker(o) {}
 
     // The walker of `c`, made on first use.
     static CreepWalker* Of(UnitCreep& c);
