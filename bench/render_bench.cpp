@@ -12,6 +12,7 @@
 #include "platform/render_components.h"
 #include "platform/render_world.h"
 #include "platform/sdl_backend.h"
+#include "platform/soft_raster.h"
 
 namespace {
 
@@ -115,6 +116,31 @@ void BM_SubmitFrame_SoftwareDemo500(benchmark::State& state) {
 BENCHMARK(BM_SubmitFrame_SoftwareDemo500)
     ->Name("BM_SubmitFrame/SoftwareDemo500")
     ->Unit(benchmark::kMillisecond);
+
+// Our rasteriser alone on the same frame, into a plain buffer: no SDL surface, and no texts (their glyphs
+// come from the backend).
+void BM_RasteriseFrame_Demo500(benchmark::State& state) {
+    DemoBattle demo;
+    if (!demo.error.empty()) {
+        state.SkipWithError(demo.error.c_str());
+        return;
+    }
+    engine::WorldPainter painter;
+    engine::DrawList list;
+    std::vector<engine::UIDrawItem> ui;
+    engine::CollectUIDrawList(demo.eng.world(), ui);
+    engine::PaintFrame(demo.eng.world(), ui, 1366, 768, painter, list);
+    std::vector<uint32_t> pixels(size_t(1366) * 768);
+    engine::RasterTarget target{pixels.data(), 1366, 768, 1366 * 4};
+    engine::SoftRaster raster;
+    for (auto _ : state) {
+        raster.Draw(list, target);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["triangles"] = double(list.triangleCount());
+}
+BENCHMARK(BM_RasteriseFrame_Demo500)->Name("BM_RasteriseFrame/Demo500")->Unit(benchmark::kMillisecond);
 
 // The share of the frame spent before the rasteriser: widget layout, projection, shading and sorting.
 void BM_PaintFrame_Demo500(benchmark::State& state) {

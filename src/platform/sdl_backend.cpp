@@ -14,7 +14,9 @@
 #include "platform/render_image.h"
 #include "platform/render_world.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_keys.h"
 #include "platform/sdl_text.h"
+#include "platform/soft_raster.h"
 #include "platform/ui_draw.h"
 
 namespace engine {
@@ -25,90 +27,6 @@ static_assert(offsetof(DrawVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
 static_assert(sizeof(DrawRect) == sizeof(SDL_FRect));
 
-namespace {
-
-Key KeyOf(SDL_Keycode k) {
-    switch (k) {
-    case SDLK_ESCAPE:
-        return Key::Escape;
-    case SDLK_SPACE:
-        return Key::Space;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return Key::Enter;
-    case SDLK_TAB:
-        return Key::Tab;
-    case SDLK_BACKSPACE:
-        return Key::Backspace;
-    case SDLK_LEFT:
-        return Key::Left;
-    case SDLK_RIGHT:
-        return Key::Right;
-    case SDLK_UP:
-        return Key::Up;
-    case SDLK_DOWN:
-        return Key::Down;
-    case SDLK_a:
-        return Key::A;
-    case SDLK_d:
-        return Key::D;
-    case SDLK_s:
-        return Key::S;
-    case SDLK_w:
-        return Key::W;
-    case SDLK_q:
-        return Key::Q;
-    case SDLK_e:
-        return Key::E;
-    case SDLK_f:
-        return Key::F;
-    case SDLK_p:
-        return Key::P;
-    case SDLK_r:
-        return Key::R;
-    case SDLK_PLUS:
-    case SDLK_EQUALS:
-    case SDLK_KP_PLUS:
-        return Key::Plus;
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS:
-        return Key::Minus;
-    case SDLK_F1:
-        return Key::F1;
-    case SDLK_F11:
-        return Key::F11;
-    case SDLK_1:
-        return Key::Num1;
-    case SDLK_2:
-        return Key::Num2;
-    case SDLK_3:
-        return Key::Num3;
-    case SDLK_LALT:
-        return Key::LeftAlt;
-    case SDLK_LSHIFT:
-        return Key::LeftShift;
-    case SDLK_LCTRL:
-        return Key::LeftCtrl;
-    default:
-        return Key::Unknown;
-    }
-}
-
-int ButtonOf(Uint8 b) {
-    switch (b) {
-    case SDL_BUTTON_LEFT:
-        return 0;
-    case SDL_BUTTON_RIGHT:
-        return 1;
-    case SDL_BUTTON_MIDDLE:
-        return 2;
-    default:
-        return -1;
-    }
-}
-
-} // namespace
-
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -116,12 +34,50 @@ bool DisplayAvailable() {
 }
 
 struct SdlBackend::Impl {
+    // A sprite's pixels stay on the CPU for our rasteriser; the texture is made for the accelerated one.
+    struct Sprite {
+        SDL_Surface* image = nullptr; // ARGB8888
+        SDL_Texture* texture = nullptr;
+        bool triedTexture = false;
+    };
+    // Sprites and glyphs handed to our rasteriser, looked up once per frame.
+    struct Images : RasterSource {
+        Impl* m = nullptr;
+        std::vector<RasterImage> textures;
+        std::vector<GlyphCache::Placed> placed;
+        const RasterImage* Texture(int index) override {
+            return index >= 0 && size_t(index) < textures.size() ? &textures[size_t(index)] : nullptr;
+        }
+        void Glyphs(const DrawText& text, std::vector<RasterGlyph>& out) override {
+            if (!m->fonts) {
+                return;
+            }
+            m->fonts->Layout(text, placed);
+            for (const GlyphCache::Placed& p : placed) {
+                out.push_back({ImageOf(p.glyph->image), p.x, p.y});
+            }
+        }
+    };
+    static RasterImage ImageOf(const SDL_Surface* s) {
+        if (!s) {
+            return {};
+        }
+        return {static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch};
+    }
+
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr; // the offscreen target
     SDL_Renderer* renderer = nullptr;
+    // Software targets are drawn by our rasteriser: the offscreen surface directly, a software window
+    // through a streaming texture the size of its pixels.
+    bool softwareRaster = false;
+    SoftRaster raster;
+    Images images;
+    SDL_Texture* canvas = nullptr;
+    int canvasW = 0, canvasH = 0;
     std::unique_ptr<GlyphCache> fonts;
     std::unique_ptr<SdlAudioDevice> audio;
-    std::map<std::string, SDL_Texture*> sprites;
+    std::map<std::string, Sprite> sprites;
     std::filesystem::path dataDir;
     WorldPainter painter;
     DrawList list;
@@ -144,10 +100,16 @@ struct SdlBackend::Impl {
             fonts->DropTextures();
         }
         fonts.reset();
-        for (auto& [n, t] : sprites) {
-            if (t) {
-                SDL_DestroyTexture(t);
+        for (auto& [n, sp] : sprites) {
+            if (sp.texture) {
+                SDL_DestroyTexture(sp.texture);
             }
+            if (sp.image) {
+                SDL_FreeSurface(sp.image);
+            }
+        }
+        if (canvas) {
+            SDL_DestroyTexture(canvas);
         }
         if (renderer) {
             SDL_DestroyRenderer(renderer);
@@ -180,24 +142,84 @@ struct SdlBackend::Impl {
         return {x * sx, float(ph) - y * sy};
     }
 
-    SDL_Texture* Sprite(const std::string& name) {
+    Sprite& SpriteOf(const std::string& name) {
         auto it = sprites.find(name);
         if (it != sprites.end()) {
             return it->second;
         }
+        Sprite& sp = sprites[name];
         std::filesystem::path p = dataDir / "sprites" / name;
         if (!p.has_extension()) {
             p += ".png";
         }
-        SDL_Texture* t = IMG_LoadTexture(renderer, p.c_str());
-        if (!t) {
+        SDL_Surface* loaded = IMG_Load(p.c_str());
+        if (loaded) {
+            sp.image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+        if (!sp.image) {
             LogWarning("sprite \"", name, "\" cannot be loaded from ", p.string(), ": ", IMG_GetError(),
                        "; drawn as a plain box");
-        } else {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         }
-        sprites[name] = t;
-        return t;
+        return sp;
+    }
+
+    SDL_Texture* SpriteTexture(const std::string& name) {
+        Sprite& sp = SpriteOf(name);
+        if (!sp.triedTexture && sp.image) {
+            sp.triedTexture = true;
+            sp.texture = SDL_CreateTextureFromSurface(renderer, sp.image);
+            if (sp.texture) {
+                SDL_SetTextureBlendMode(sp.texture, SDL_BLENDMODE_BLEND);
+            } else {
+                LogWarning("sprite \"", name, "\" has no texture: ", SDL_GetError(),
+                           "; drawn as a plain box");
+            }
+        }
+        return sp.texture;
+    }
+
+    void Rasterise(const DrawList& list) {
+        images.m = this;
+        images.textures.clear();
+        for (const std::string& name : list.textureNames()) {
+            images.textures.push_back(ImageOf(SpriteOf(name).image));
+        }
+        if (surface) {
+            bool lock = SDL_MUSTLOCK(surface);
+            if (lock && SDL_LockSurface(surface) != 0) {
+                return;
+            }
+            raster.Draw(list,
+                        {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch},
+                        &images);
+            if (lock) {
+                SDL_UnlockSurface(surface);
+            }
+            return;
+        }
+        if (!canvas || canvasW != pw || canvasH != ph) {
+            if (canvas) {
+                SDL_DestroyTexture(canvas);
+            }
+            canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
+            canvasW = pw, canvasH = ph;
+            if (!canvas) {
+                LogError("software window: no frame texture: ", SDL_GetError());
+                return;
+            }
+            SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!canvas || SDL_LockTexture(canvas, nullptr, &pixels, &pitch) != 0) {
+            return;
+        }
+        raster.Draw(list, {static_cast<uint32_t*>(pixels), pw, ph, pitch}, &images);
+        SDL_UnlockTexture(canvas);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderCopy(renderer, canvas, nullptr, nullptr);
+        SDL_RenderFlush(renderer);
     }
 
     bool Finish(const BackendOptions& o, std::string* why) {
@@ -208,6 +230,9 @@ struct SdlBackend::Impl {
             return false;
         }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info;
+        softwareRaster = surface || (SDL_GetRendererInfo(renderer, &info) == 0 &&
+                                     (info.flags & SDL_RENDERER_SOFTWARE) != 0);
         dataDir = o.dataDir;
         fonts = std::make_unique<GlyphCache>(dataDir / "fonts");
         if (fonts->ok()) {
@@ -285,7 +310,8 @@ std::unique_ptr<SdlBackend> SdlBackend::OpenWindow(const BackendOptions& o, std:
 
 std::unique_ptr<SdlBackend> SdlBackend::OpenOffscreen(const BackendOptions& o, std::string* why) {
     auto impl = std::make_unique<Impl>();
-    // No alpha channel in the target: the rasteriser is about a fifth faster, and pictures are opaque anyway.
+    // Our rasteriser writes 0xAARRGGBB words; this format has that layout with the top byte unused, and
+    // pictures are opaque anyway.
     impl->surface = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_RGB888);
     if (!impl->surface) {
         if (why) {
@@ -454,6 +480,10 @@ void SdlBackend::Render(World& world) {
 
 void SdlBackend::Submit(const DrawList& list) {
     Impl& m = *impl_;
+    if (m.softwareRaster) {
+        m.Rasterise(list);
+        return;
+    }
     SDL_Renderer* r = m.renderer;
     SDL_RenderSetClipRect(r, nullptr);
     if (!list.coversScreen()) {
@@ -465,7 +495,7 @@ void SdlBackend::Submit(const DrawList& list) {
     const int* indices = list.indices().data();
     std::vector<SDL_Texture*> textures;
     for (const std::string& name : list.textureNames()) {
-        textures.push_back(m.Sprite(name));
+        textures.push_back(m.SpriteTexture(name));
     }
     for (const DrawCommand& c : list.commands()) {
         switch (c.kind) {
@@ -554,34 +584,6 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
     }
     SDL_FreeSurface(s);
     return ok;
-}
-
-bool ReadPng(const std::filesystem::path& file, PixelImage& out, std::string* why) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) {
-        if (why) {
-            *why = IMG_GetError();
-        }
-        return false;
-    }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) {
-        if (why) {
-            *why = SDL_GetError();
-        }
-        return false;
-    }
-    out.width = s->w;
-    out.height = s->h;
-    out.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch);
-        std::copy(row, row + size_t(s->w) * 4,
-                  out.rgba.begin() + std::ptrdiff_t(size_t(y) * size_t(s->w) * 4));
-    }
-    SDL_FreeSurface(s);
-    return true;
 }
 
 } // namespace engine

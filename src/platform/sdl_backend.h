@@ -1,9 +1,9 @@
 #pragma once
-// The SDL2 frontend of the engine: a resizable high-DPI window (or an offscreen surface), SDL_Renderer
-// drawing through SDL_RenderGeometry on the accelerated and the software renderer alike, text through
-// SDL2_ttf, sound through SDL2_mixer, screenshots through SDL2_image, and window events turned into the
-// engine's input events. The engine itself never sees SDL: the app drives the engine and this backend
-// side by side, and a headless run without pictures needs neither.
+// The SDL2 frontend of the engine: a resizable high-DPI window (or an offscreen surface), drawn through
+// SDL_RenderGeometry on an accelerated renderer and by our own rasteriser (soft_raster.h) on software
+// targets, text through SDL2_ttf, sound through SDL2_mixer, screenshots through SDL2_image, and window
+// events turned into the engine's input events. The engine itself never sees SDL: the app drives the engine
+// and this backend side by side, and a headless run without pictures needs neither.
 #include <filesystem>
 #include <memory>
 #include <string>

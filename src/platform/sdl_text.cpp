@@ -58,6 +58,11 @@ GlyphCache::GlyphCache(std::filesystem::path fontDir)
 
 GlyphCache::~GlyphCache() {
     DropTextures();
+    for (auto& [k, g] : glyphs_) {
+        if (g.image) {
+            SDL_FreeSurface(g.image);
+        }
+    }
     for (auto& [k, f] : fonts_) {
         if (f) {
             TTF_CloseFont(f);
@@ -69,9 +74,9 @@ void GlyphCache::DropTextures() {
     for (auto& [k, g] : glyphs_) {
         if (g.texture) {
             SDL_DestroyTexture(g.texture);
+            g.texture = nullptr;
         }
     }
-    glyphs_.clear();
 }
 
 TTF_Font* GlyphCache::Font(int px, bool bold) const {
@@ -124,7 +129,8 @@ Vec2 GlyphCache::Measure(std::string_view utf8, float size, bool bold) const {
     return {float(width) * k, float(TTF_FontLineSkip(font)) * k};
 }
 
-void GlyphCache::Draw(SDL_Renderer* renderer, const DrawText& t) {
+void GlyphCache::Layout(const DrawText& t, std::vector<Placed>& out) {
+    out.clear();
     int px = PixelSize(t.size);
     TTF_Font* font = ok_ ? Font(px, t.bold) : nullptr;
     if (!font || t.text.empty()) {
@@ -134,11 +140,7 @@ void GlyphCache::Draw(SDL_Renderer* renderer, const DrawText& t) {
     if (t.anchorX != 0) {
         x -= Measure(t.text, float(px), t.bold).x * t.anchorX;
     }
-    float top = std::round(t.y - float(TTF_FontHeight(font)) * 0.5f);
-    Uint8 r = Uint8(std::lround(std::clamp(t.color.r, 0.0f, 1.0f) * 255));
-    Uint8 g = Uint8(std::lround(std::clamp(t.color.g, 0.0f, 1.0f) * 255));
-    Uint8 b = Uint8(std::lround(std::clamp(t.color.b, 0.0f, 1.0f) * 255));
-    Uint8 a = Uint8(std::lround(std::clamp(t.color.a, 0.0f, 1.0f) * 255));
+    int top = int(std::round(t.y - float(TTF_FontHeight(font)) * 0.5f));
     uint32_t prev = 0;
     for (size_t i = 0; i < t.text.size();) {
         uint32_t cp = NextCodePoint(t.text, i);
@@ -152,29 +154,41 @@ void GlyphCache::Draw(SDL_Renderer* renderer, const DrawText& t) {
             Glyph gl;
             if (cp != ' ') {
                 if (SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255})) {
-                    gl.texture = SDL_CreateTextureFromSurface(renderer, s);
-                    gl.w = s->w;
-                    gl.h = s->h;
+                    // One known layout, so the software rasteriser can read the pixels as they are.
+                    gl.image = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(s);
                     int minx = 0, maxx, miny, maxy, adv;
                     if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) {
                         gl.offsetX = std::min(0, minx);
-                    }
-                    SDL_FreeSurface(s);
-                    if (gl.texture) {
-                        SDL_SetTextureBlendMode(gl.texture, SDL_BLENDMODE_BLEND);
                     }
                 }
             }
             it = glyphs_.emplace(key, gl).first;
         }
-        const Glyph& gl = it->second;
-        if (gl.texture) {
-            SDL_SetTextureColorMod(gl.texture, r, g, b);
-            SDL_SetTextureAlphaMod(gl.texture, a);
-            SDL_FRect dst{std::round(x) + float(gl.offsetX), top, float(gl.w), float(gl.h)};
-            SDL_RenderCopyF(renderer, gl.texture, nullptr, &dst);
+        Glyph& gl = it->second;
+        if (gl.image) {
+            out.push_back({&gl, int(std::round(x)) + gl.offsetX, top, gl.image->w, gl.image->h});
         }
         x += float(Advance(font, key, cp));
+    }
+}
+
+void GlyphCache::Draw(SDL_Renderer* renderer, const DrawText& t) {
+    Layout(t, placed_);
+    Uint8 r = ToByte(t.color.r), g = ToByte(t.color.g), b = ToByte(t.color.b), a = ToByte(t.color.a);
+    for (const Placed& p : placed_) {
+        Glyph& gl = *p.glyph;
+        if (!gl.texture) {
+            gl.texture = SDL_CreateTextureFromSurface(renderer, gl.image);
+            if (!gl.texture) {
+                continue;
+            }
+            SDL_SetTextureBlendMode(gl.texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_SetTextureColorMod(gl.texture, r, g, b);
+        SDL_SetTextureAlphaMod(gl.texture, a);
+        SDL_FRect dst{float(p.x), float(p.y), float(p.w), float(p.h)};
+        SDL_RenderCopyF(renderer, gl.texture, nullptr, &dst);
     }
 }
 

@@ -91,7 +91,7 @@ TEST(ImageComparison, CountsPixelsBeyondTheThreshold) {
     EXPECT_DOUBLE_EQ(CompareImages(a, c, 40).fractionOver, 1);
 }
 
-// The whole software path without a display: paint, rasterise through SDL, write the PNG, read it back.
+// The whole software path without a display: paint, rasterise, write the PNG, read it back.
 TEST(OffscreenBackend, DrawsTheWorldAndTextIntoAPicture) {
     BackendOptions bo;
     bo.width = 160;
