@@ -46,7 +46,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         LogInfo("audio: no sound device (", Mix_GetError(), "); playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The subsystem stays up: shutting it down waits about a tenth of a second for its device watcher,
+        // on the way to the first frame. It holds no device, and the process's end releases it.
         return nullptr;
     }
     Mix_AllocateChannels(kVoices);
