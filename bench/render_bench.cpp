@@ -117,6 +117,17 @@ BENCHMARK(BM_SubmitFrame_SoftwareDemo500)
     ->Name("BM_SubmitFrame/SoftwareDemo500")
     ->Unit(benchmark::kMillisecond);
 
+// The demo frame painted into a draw list at the benchmark size, as a backend would before submitting it.
+struct Painted {
+    engine::WorldPainter painter;
+    engine::DrawList list;
+    std::vector<engine::UIDrawItem> ui;
+    void Paint(DemoBattle& demo) {
+        engine::CollectUIDrawList(demo.eng.world(), ui);
+        engine::PaintFrame(demo.eng.world(), ui, 1366, 768, painter, list);
+    }
+};
+
 // Our rasteriser alone on the same frame, into a plain buffer: no SDL surface, and no texts (their glyphs
 // come from the backend).
 void BM_RasteriseFrame_Demo500(benchmark::State& state) {
@@ -125,11 +136,9 @@ void BM_RasteriseFrame_Demo500(benchmark::State& state) {
         state.SkipWithError(demo.error.c_str());
         return;
     }
-    engine::WorldPainter painter;
-    engine::DrawList list;
-    std::vector<engine::UIDrawItem> ui;
-    engine::CollectUIDrawList(demo.eng.world(), ui);
-    engine::PaintFrame(demo.eng.world(), ui, 1366, 768, painter, list);
+    Painted frame;
+    frame.Paint(demo);
+    const engine::DrawList& list = frame.list;
     std::vector<uint32_t> pixels(size_t(1366) * 768);
     engine::RasterTarget target{pixels.data(), 1366, 768, 1366 * 4};
     engine::SoftRaster raster;
@@ -149,15 +158,12 @@ void BM_PaintFrame_Demo500(benchmark::State& state) {
         state.SkipWithError(demo.error.c_str());
         return;
     }
-    engine::WorldPainter painter;
-    engine::DrawList list;
-    std::vector<engine::UIDrawItem> ui;
+    Painted frame;
     for (auto _ : state) {
-        engine::CollectUIDrawList(demo.eng.world(), ui);
-        engine::PaintFrame(demo.eng.world(), ui, 1366, 768, painter, list);
-        benchmark::DoNotOptimize(list.triangleCount());
+        frame.Paint(demo);
+        benchmark::DoNotOptimize(frame.list.triangleCount());
     }
-    state.counters["triangles"] = double(list.triangleCount());
+    state.counters["triangles"] = double(frame.list.triangleCount());
 }
 BENCHMARK(BM_PaintFrame_Demo500)->Name("BM_PaintFrame/Demo500")->Unit(benchmark::kMillisecond);
 
