@@ -22,7 +22,7 @@ struct MeshPart {
     Color color{1, 1, 1, 1};
 };
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
     ZORV_COMPONENT(MeshRenderer)
 public:
     std::string mesh = "box"; // a recipe name, see ParseMeshShape
@@ -48,7 +48,7 @@ private:
 };
 
 // A polyline with a width and a colour at each end; world units.
-class LineRenderer : public Component {
+class LineRenderer final : public Component {
     ZORV_COMPONENT(LineRenderer)
 public:
     std::vector<Vec3> positions;
@@ -66,7 +66,7 @@ public:
 };
 
 // Leaves a fading ribbon behind a moving object.
-class TrailRenderer : public Component {
+class TrailRenderer final : public Component {
     ZORV_COMPONENT(TrailRenderer)
 public:
     float time = 0.5f; // seconds a point lives
@@ -92,7 +92,7 @@ private:
 };
 
 // A burst of particles flying out from the object and falling; repeats when asked to.
-class ParticleBurst : public Component {
+class ParticleBurst final : public Component {
     ZORV_COMPONENT(ParticleBurst)
 public:
     int count = 20;
@@ -125,7 +125,7 @@ private:
 };
 
 // A health or construction bar above the object, facing the screen.
-class WorldBar : public Component {
+class WorldBar final : public Component {
     ZORV_COMPONENT(WorldBar)
 public:
     float value = 1; // 0..1
@@ -137,7 +137,7 @@ public:
 };
 
 // A text floating above the object; rises and fades out when it has a lifetime.
-class FloatingText : public Component {
+class FloatingText final : public Component {
     ZORV_COMPONENT(FloatingText)
 public:
     std::string text; // UTF-8
@@ -161,7 +161,7 @@ private:
 };
 
 // The scene's directional light: it shines along the object's forward axis.
-class DirectionalLight : public Component {
+class DirectionalLight final : public Component {
     ZORV_COMPONENT(DirectionalLight)
 public:
     Color color{1, 1, 1, 1};

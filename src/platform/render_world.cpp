@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "platform/camera.h"
@@ -35,9 +36,11 @@ bool OutsideView(const WorldPainter::View& v, Vec3 centre, float radius) {
 
 } // namespace
 
-LightSetup FindLight(World& world) {
+namespace {
+// The first active light of the list, else the default one.
+LightSetup LightOf(const std::vector<DirectionalLight*>& lights) {
     LightSetup s;
-    for (DirectionalLight* l : world.FindAll<DirectionalLight>()) {
+    for (DirectionalLight* l : lights) {
         if (!l->isActiveAndEnabled()) {
             continue;
         }
@@ -49,6 +52,68 @@ LightSetup FindLight(World& world) {
     }
     s.direction = s.direction.Normalized();
     return s;
+}
+} // namespace
+
+LightSetup FindLight(World& world) {
+    return LightOf(world.FindAll<DirectionalLight>());
+}
+
+void WorldPainter::Scene::Clear() {
+    meshes.clear();
+    lines.clear();
+    trails.clear();
+    bursts.clear();
+    bars.clear();
+    texts.clear();
+    lights.clear();
+}
+
+// One walk for every kind, with the rule of a whole-scene search: destroyed objects and inactive ones
+// (templates excepted) are skipped with their children. The kinds are final classes, so comparing the
+// exact type finds what a cast would, for less than a cast costs on every component that is none of them.
+void WorldPainter::Scene::Gather(const GameObject& obj) {
+    if (obj.destroyed() || (!obj.activeInHierarchy() && !obj.isTemplate())) {
+        return;
+    }
+    for (const auto& c : obj.components()) {
+        if (c->destroyed()) {
+            continue;
+        }
+        Component* p = c.get();
+        const std::type_info& t = typeid(*p);
+        if (t == typeid(MeshRenderer)) {
+            meshes.push_back(static_cast<MeshRenderer*>(p));
+        } else if (t == typeid(WorldBar)) {
+            bars.push_back(static_cast<WorldBar*>(p));
+        } else if (t == typeid(LineRenderer)) {
+            lines.push_back(static_cast<LineRenderer*>(p));
+        } else if (t == typeid(TrailRenderer)) {
+            trails.push_back(static_cast<TrailRenderer*>(p));
+        } else if (t == typeid(ParticleBurst)) {
+            bursts.push_back(static_cast<ParticleBurst*>(p));
+        } else if (t == typeid(FloatingText)) {
+            texts.push_back(static_cast<FloatingText*>(p));
+        } else if (t == typeid(DirectionalLight)) {
+            lights.push_back(static_cast<DirectionalLight*>(p));
+        }
+    }
+    for (const GameObject* ch : obj.children()) {
+        Gather(*ch);
+    }
+}
+
+void WorldPainter::Collect(World& world) {
+    now_ = world.clock().time();
+    scene_.Clear();
+    for (const GameObject* r : world.roots()) {
+        scene_.Gather(*r);
+    }
+}
+
+void WorldPainter::Paint(World& world, const Camera& cam, DrawList& out) {
+    Collect(world);
+    PaintCollected(cam, out);
 }
 
 Color ShadeFace(Color base, Vec3 n, const LightSetup& light) {
@@ -214,9 +279,9 @@ void WorldPainter::PaintPolyline(const std::vector<Vec3>& pts, const std::vector
     }
 }
 
-void WorldPainter::Paint(World& world, const Camera& cam, DrawList& out) {
+void WorldPainter::PaintCollected(const Camera& cam, DrawList& out) {
     view_ = MakeView(cam, out.height());
-    light_ = FindLight(world);
+    light_ = LightOf(scene_.lights);
     stats_ = {};
     items_.clear();
     parts_.clear();
@@ -228,7 +293,7 @@ void WorldPainter::Paint(World& world, const Camera& cam, DrawList& out) {
 
     auto depthOf = [&](Vec3 world) { return view_.ToView(world).z; };
 
-    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
+    for (MeshRenderer* r : scene_.meshes) {
         if (!r->isActiveAndEnabled()) {
             continue;
         }
@@ -266,7 +331,7 @@ void WorldPainter::Paint(World& world, const Camera& cam, DrawList& out) {
         renderers_.push_back(r);
         items_.push_back({order, depth, kind, int(renderers_.size()) - 1, 0});
     };
-    for (LineRenderer* l : world.FindAll<LineRenderer>()) {
+    for (LineRenderer* l : scene_.lines) {
         if (l->isActiveAndEnabled() && l->positionCount() >= 2) {
             Vec3 sum;
             for (int i = 0; i < l->positionCount(); ++i) {
@@ -275,23 +340,23 @@ void WorldPainter::Paint(World& world, const Camera& cam, DrawList& out) {
             addRenderer(l, 0, depthOf(sum / float(l->positionCount())), kLine);
         }
     }
-    for (TrailRenderer* tr : world.FindAll<TrailRenderer>()) {
+    for (TrailRenderer* tr : scene_.trails) {
         if (tr->isActiveAndEnabled() && !tr->points().empty()) {
             addRenderer(tr, 0, depthOf(tr->transform().position()), kTrail);
         }
     }
-    for (ParticleBurst* pb : world.FindAll<ParticleBurst>()) {
+    for (ParticleBurst* pb : scene_.bursts) {
         if (pb->isActiveAndEnabled() && pb->isPlaying()) {
             addRenderer(pb, 0, depthOf(pb->transform().position()), kParticles);
         }
     }
     // Bars and texts float above the scene: painted after every solid, far ones first.
-    for (WorldBar* b : world.FindAll<WorldBar>()) {
+    for (WorldBar* b : scene_.bars) {
         if (b->isActiveAndEnabled()) {
             addRenderer(b, 1 << 30, depthOf(b->transform().position() + b->offset), kBar);
         }
     }
-    for (FloatingText* ft : world.FindAll<FloatingText>()) {
+    for (FloatingText* ft : scene_.texts) {
         if (ft->isActiveAndEnabled() && !ft->text.empty()) {
             addRenderer(ft, 1 << 30, depthOf(ft->WorldPoint()), kText);
         }
@@ -304,7 +369,7 @@ void WorldPainter::Paint(World& world, const Camera& cam, DrawList& out) {
     });
     stats_.parts = int(parts_.size());
 
-    double now = world.clock().time();
+    const double now = now_;
     for (const Item& it : items_) {
         switch (it.kind) {
         case kPart:
@@ -420,8 +485,9 @@ void PaintFrame(World& world, const std::vector<UIDrawItem>& ui, int width, int 
     }
     // Whatever no camera covers stays black: the backend clears the target before drawing the list.
     std::unordered_set<std::string> painted;
+    painter.Collect(world);
     for (Camera* c : cams) {
-        painter.Paint(world, *c, out);
+        painter.PaintCollected(*c, out);
         const std::string& name = c->gameObject().name();
         if (painted.insert(name).second) {
             PaintUIItems(ui, name, out);

@@ -49,6 +49,10 @@ public:
     // Paints what `cam` sees into `out` (whose screen size must be set), clipped to the camera's viewport,
     // after clearing the viewport with the camera's background colour.
     void Paint(World& world, const Camera& cam, DrawList& out);
+    // The same in two halves, so that several cameras of one frame share one walk over the scene: Collect
+    // gathers the light and every renderer in scene order, PaintCollected paints them for one camera.
+    void Collect(World& world);
+    void PaintCollected(const Camera& cam, DrawList& out);
     const PaintStats& stats() const { return stats_; }
 
     // Camera parameters of the current paint, also used by the tests through Project().
@@ -89,6 +93,20 @@ private:
     // False when nothing was drawn: behind the eye, or too thin to cover a pixel.
     bool AddClippedPolygon(std::vector<Vec3>& viewPoly, Color c, DrawList& out);
 
+    // What Collect found; each list in scene order, as a search of the whole scene would list them.
+    struct Scene {
+        std::vector<MeshRenderer*> meshes;
+        std::vector<LineRenderer*> lines;
+        std::vector<TrailRenderer*> trails;
+        std::vector<ParticleBurst*> bursts;
+        std::vector<WorldBar*> bars;
+        std::vector<FloatingText*> texts;
+        std::vector<DirectionalLight*> lights;
+        void Clear();
+        void Gather(const GameObject& obj);
+    };
+    Scene scene_;
+    double now_ = 0; // the world's time when collected
     View view_;
     LightSetup light_;
     PaintStats stats_;
