@@ -25,17 +25,6 @@ void Random::Seed(uint64_t seed) {
     }
 }
 
-uint64_t Random::Below(uint64_t n) {
-    // Accept only draws below the largest multiple of n, so every residue is equally likely.
-    const uint64_t max = std::numeric_limits<uint64_t>::max();
-    const uint64_t limit = max - max % n;
-    uint64_t r = NextU64();
-    while (r >= limit) {
-        r = NextU64();
-    }
-    return r % n;
-}
-
 int Random::Range(int lo, int hi) {
     if (hi <= lo) {
         return lo;

@@ -30,7 +30,7 @@ public:
         if (!(hi > lo)) {
             return lo;
         }
-        return FloatAtStep(static_cast<uint32_t>(BelowFloatSteps()), lo, hi);
+        return FloatAtStep(static_cast<uint32_t>(Below(uint64_t{kFloatSteps} + 1)), lo, hi);
     }
     // [0, 1]
     float Value() { return Range(0.f, 1.f); }
@@ -56,13 +56,11 @@ public:
 
 private:
     static constexpr uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    // Uniform in [0, n) for n >= 1, without modulo bias.
-    uint64_t Below(uint64_t n);
-    // Below(kFloatSteps + 1), with the divisions known at compile time.
-    uint64_t BelowFloatSteps() {
-        constexpr uint64_t n = uint64_t{kFloatSteps} + 1;
+    // Uniform in [0, n) for n >= 1, without modulo bias: only draws below the largest multiple of n are
+    // taken, so every residue is equally likely. Inline, so a constant n costs no division at run time.
+    uint64_t Below(uint64_t n) {
         constexpr uint64_t max = std::numeric_limits<uint64_t>::max();
-        constexpr uint64_t limit = max - max % n;
+        const uint64_t limit = max - max % n;
         uint64_t r = NextU64();
         while (r >= limit) {
             r = NextU64();
