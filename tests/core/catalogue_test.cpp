@@ -15,6 +15,7 @@
 #include "core/utf8_text.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "support/shipped_data.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -215,7 +216,7 @@ TEST_F(UnitCatalogueTest, LoadsTemplatesByPrefabNameAndLeavesOutWhatIsNotAUnit) 
 // The shipped content: the ids, names and pairings that other parts of the game rely on.
 class GameContentTest : public ::testing::Test {
 protected:
-    GameContentTest() : eng(Options()) {
+    GameContentTest() : eng(zorv_test::ShippedData()) {
         eng.registry().Register<UnitTower>();
         eng.registry().Register<UnitCreep>();
         ZORV::Tower_DB::Reset();
@@ -224,11 +225,6 @@ protected:
     ~GameContentTest() override {
         ZORV::Tower_DB::Reset();
         ZORV::Creep_DB::Reset();
-    }
-    static engine::EngineOptions Options() {
-        engine::EngineOptions o;
-        o.dataDir = ZORV_SOURCE_DIR "/data";
-        return o;
     }
     static std::string Word(const std::string& name, size_t n) {
         size_t start = 0;

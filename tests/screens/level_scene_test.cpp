@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/ui_widgets.h"
 #include "screens/register.h"
+#include "support/shipped_data.h"
 #include "support/warnings.h"
 #include "ui/apply_command.h"
 #include "ui/command_runner.h"
@@ -27,15 +28,9 @@ namespace {
 
 using zorv_test::Warnings;
 
-engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.dataDir = ZORV_SOURCE_DIR "/data";
-    return o;
-}
-
 struct LevelScene : ::testing::Test {
     Warnings warnings;
-    engine::Engine eng{Options()};
+    engine::Engine eng{zorv_test::ShippedData()};
 
     LevelScene() {
         ZORV::ResetGameStatics();
@@ -191,7 +186,7 @@ namespace {
 // does, and returns the end state's hash.
 uint64_t ReplayLevelTwo() {
     ZORV::ResetGameStatics();
-    engine::EngineOptions o = Options();
+    engine::EngineOptions o = zorv_test::ShippedData();
     o.seed = 7;
     engine::Engine eng(o);
     ZORV::RegisterGameComponents(eng.registry());

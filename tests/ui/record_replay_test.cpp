@@ -19,6 +19,7 @@
 #include "map/register.h"
 #include "platform/engine.h"
 #include "presentation/register.h"
+#include "support/shipped_data.h"
 #include "support/temp_dir.h"
 #include "ui/command_runner.h"
 #include "ui/register.h"
@@ -61,8 +62,7 @@ struct Match {
 
     explicit Match(uint64_t seed) {
         ResetGame();
-        engine::EngineOptions o;
-        o.dataDir = ZORV_SOURCE_DIR "/data";
+        engine::EngineOptions o = zorv_test::ShippedData();
         o.seed = seed;
         eng = std::make_unique<engine::Engine>(o);
         ZORV::RegisterPresentationComponents(eng->registry());

@@ -3,6 +3,7 @@
 
 #include "core/unit_db.h"
 #include "platform/engine.h"
+#include "support/shipped_data.h"
 #include "units/battle_hooks.h"
 #include "units/effect_catalogue.h"
 #include "units/register.h"
@@ -11,11 +12,7 @@
 
 namespace {
 struct ShippedCatalogues : ::testing::Test {
-    engine::Engine eng{[] {
-        engine::EngineOptions o;
-        o.dataDir = ZORV_SOURCE_DIR "/data";
-        return o;
-    }()};
+    engine::Engine eng{zorv_test::ShippedData()};
     ShippedCatalogues() {
         ZORV::BattleHooks::Clear();
         ZORV::RegisterUnitComponents(eng.registry());

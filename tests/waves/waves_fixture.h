@@ -13,6 +13,7 @@
 #include "map/path.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "support/shipped_data.h"
 #include "support/warnings.h"
 #include "units/battle_hooks.h"
 #include "units/unit_creep.h"
@@ -36,15 +37,9 @@ inline void ResetAll() {
     ZORV::SubWave::blue_spacing_kf = ZORV::SubWave::orange_spacing_kf = 1;
 }
 
-inline engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.dataDir = ZORV_SOURCE_DIR "/data";
-    return o;
-}
-
 struct WavesTest : ::testing::Test {
     Warnings warnings;
-    engine::Engine eng{Options()};
+    engine::Engine eng{zorv_test::ShippedData()};
     std::vector<ZORV::Path*> paths;
     std::vector<ZORV::UnitTower*> towers;
     bool enemyMode = true;
