@@ -33,16 +33,16 @@ float PerkManager::FoldMulPerks(const std::vector<int>&, int, float value) {
     return value;
 }
 
-std::vector<float> PerkManager::GetModUnitCost(int, const std::vector<float>*) {
+const std::vector<float>& PerkManager::GetModUnitCost(int, const std::vector<float>*) {
     return defaultRsclistMod;
 }
-std::vector<float> PerkManager::GetMulUnitCost(int, const std::vector<float>*) {
+const std::vector<float>& PerkManager::GetMulUnitCost(int, const std::vector<float>*) {
     return defaultRsclistMul;
 }
-std::vector<float> PerkManager::GetModUnitRscGain(int, const std::vector<float>*) {
+const std::vector<float>& PerkManager::GetModUnitRscGain(int, const std::vector<float>*) {
     return defaultRsclistMod;
 }
-std::vector<float> PerkManager::GetMulUnitRscGain(int, const std::vector<float>*) {
+const std::vector<float>& PerkManager::GetMulUnitRscGain(int, const std::vector<float>*) {
     return defaultRsclistMul;
 }
 

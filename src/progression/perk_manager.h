@@ -61,11 +61,12 @@ public:
     ZORV_PERK_UNIT_QUERY(EffOnHitChance)
 #undef ZORV_PERK_UNIT_QUERY
 
-    // List queries: one entry per resource type; the list argument is not used.
-    static std::vector<float> GetModUnitCost(int id, const std::vector<float>* = nullptr);
-    static std::vector<float> GetMulUnitCost(int id, const std::vector<float>* = nullptr);
-    static std::vector<float> GetModUnitRscGain(int id, const std::vector<float>* = nullptr);
-    static std::vector<float> GetMulUnitRscGain(int id, const std::vector<float>* = nullptr);
+    // List queries: one entry per resource type; the list argument is not used. Prices and gains are read
+    // every step, so the answer is a list the manager keeps, valid until the next query of its kind.
+    static const std::vector<float>& GetModUnitCost(int id, const std::vector<float>* = nullptr);
+    static const std::vector<float>& GetMulUnitCost(int id, const std::vector<float>* = nullptr);
+    static const std::vector<float>& GetModUnitRscGain(int id, const std::vector<float>* = nullptr);
+    static const std::vector<float>& GetMulUnitRscGain(int id, const std::vector<float>* = nullptr);
 
     // On-hit effect lists: the override of the last perk that gives one, else `list`; the append query
     // concatenates the lists of all contributing perks after `list`, or returns `list` when none does.

@@ -267,20 +267,9 @@ std::vector<float> Unit::GetRscGain() const {
 void Unit::GetRscGain(std::vector<float>& g) const {
     g = LevelStats().rscGain;
     RscList::Add(g, activeEffectMod.stats.rscGain);
-    // With nothing bought the perk queries answer their start lists, which are read in place here rather
-    // than copied.
-    const bool perks = !PerkManager::uPIDList.empty();
-    if (perks) {
-        RscList::Add(g, PerkManager::GetModUnitRscGain(prefabID));
-    } else {
-        RscList::Add(g, PerkManager::defaultRsclistMod);
-    }
+    RscList::Add(g, PerkManager::GetModUnitRscGain(prefabID));
     RscList::Mul(g, activeEffectMul.stats.rscGain);
-    if (perks) {
-        RscList::Mul(g, PerkManager::GetMulUnitRscGain(prefabID));
-    } else {
-        RscList::Mul(g, PerkManager::defaultRsclistMul);
-    }
+    RscList::Mul(g, PerkManager::GetMulUnitRscGain(prefabID));
 }
 
 float Unit::GetHPRatio() const {

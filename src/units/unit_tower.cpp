@@ -286,14 +286,8 @@ std::vector<float> UnitTower::GetCost(int lvl) const {
 
 void UnitTower::GetCost(std::vector<float>& out, int lvl) const {
     out = StatsAt(lvl).cost;
-    // With nothing bought the perk queries answer their start lists, read in place rather than copied.
-    if (!PerkManager::uPIDList.empty()) {
-        RscList::Add(out, PerkManager::GetModUnitCost(prefabID));
-        RscList::Mul(out, PerkManager::GetMulUnitCost(prefabID));
-    } else {
-        RscList::Add(out, PerkManager::defaultRsclistMod);
-        RscList::Mul(out, PerkManager::defaultRsclistMul);
-    }
+    RscList::Add(out, PerkManager::GetModUnitCost(prefabID));
+    RscList::Mul(out, PerkManager::GetMulUnitCost(prefabID));
 }
 
 std::vector<float> UnitTower::GetUpgradeCost(int idx) const {
