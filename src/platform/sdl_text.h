@@ -47,7 +47,6 @@ public:
     void Draw(SDL_Renderer* renderer, const DrawText& text);
     // Frees every glyph texture (before the renderer is destroyed); the images stay.
     void DropTextures();
-    size_t glyphTextureCount() const { return glyphs_.size(); }
 
 private:
     _TTF_Font* Font(int px, bool bold) const;
