@@ -35,6 +35,15 @@ const std::vector<ActionInfo>& Actions() {
     return list;
 }
 
+// False with `why` when the command lacks `key`.
+bool Require(const Json& j, const char* key, std::string& why) {
+    if (j.contains(key)) {
+        return true;
+    }
+    why = std::string("missing field \"") + key + "\"";
+    return false;
+}
+
 // A whole number in [0, max]; false with `why` otherwise.
 bool WholeNumber(const Json& v, const char* key, int64_t max, int64_t& out, std::string& why) {
     if (!v.is_number_integer()) {
@@ -109,17 +118,12 @@ const char* ActionName(CommandAction a) {
 
 bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
     Json j = Json::parse(line.begin(), line.end(), nullptr, false);
-    if (j.is_discarded()) {
-        why = "not a JSON object";
-        return false;
-    }
-    if (!j.is_object()) {
+    if (j.is_discarded() || !j.is_object()) {
         why = "not a JSON object";
         return false;
     }
     PlayerCommand c;
-    if (!j.contains("step")) {
-        why = "missing field \"step\"";
+    if (!Require(j, "step", why)) {
         return false;
     }
     if (!WholeNumber(j["step"], "step", INT64_MAX, c.step, why)) {
@@ -128,8 +132,7 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
     if (j.contains("frame") && !WholeNumber(j["frame"], "frame", INT64_MAX, c.frame, why)) {
         return false;
     }
-    if (!j.contains("action")) {
-        why = "missing field \"action\"";
+    if (!Require(j, "action", why)) {
         return false;
     }
     if (!j["action"].is_string()) {
@@ -160,8 +163,7 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
     }
     switch (c.action) {
     case CommandAction::Place: {
-        if (!j.contains("prototype")) {
-            why = "missing field \"prototype\"";
+        if (!Require(j, "prototype", why)) {
             return false;
         }
         int64_t p = 0;
@@ -190,8 +192,7 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
     case CommandAction::NextWave:
         break;
     case CommandAction::Speed: {
-        if (!j.contains("speed")) {
-            why = "missing field \"speed\"";
+        if (!Require(j, "speed", why)) {
             return false;
         }
         const Json& s = j["speed"];
@@ -203,8 +204,7 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
         break;
     }
     case CommandAction::Pause:
-        if (!j.contains("pause")) {
-            why = "missing field \"pause\"";
+        if (!Require(j, "pause", why)) {
             return false;
         }
         if (!j["pause"].is_boolean()) {
