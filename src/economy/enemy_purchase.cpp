@@ -115,16 +115,6 @@ bool TryUpgrade() {
     return false;
 }
 
-// Live platforms of a list, so a pick never lands on a destroyed one.
-void LivePlatforms(const std::vector<engine::Ref<BuildPlatform>>& list, std::vector<BuildPlatform*>& out) {
-    out.clear();
-    for (const auto& r : list) {
-        if (BuildPlatform* p = r.get()) {
-            out.push_back(p);
-        }
-    }
-}
-
 // The card hand makes the enemy lists once its tower manager has its buildable list; until it does so
 // itself, they are made here for the scene's tower manager (after its creation, which may come after the
 // game control's start-up in scene order).
@@ -198,8 +188,10 @@ void EnemyPurchase::try_to_enemy_buy() {
     }
     UnitTower* proto = candidates[size_t(rnd.Range(0, int(candidates.size())))];
 
+    // Live platforms only, so a pick never lands on a destroyed one.
     static std::vector<BuildPlatform*> platforms;
-    LivePlatforms(defence ? TowerManager::platform_list_bottom : TowerManager::platform_list_top, platforms);
+    engine::LiveComponents(defence ? TowerManager::platform_list_bottom : TowerManager::platform_list_top,
+                           platforms);
     BuildPlatform* platform = nullptr;
     int node = -1;
     if (!platforms.empty()) {

@@ -25,21 +25,6 @@ engine::World* CurWorld() {
     return engine::World::Current();
 }
 
-template <class T> void Live(const std::vector<engine::Ref<UnitTower>>& list, std::vector<T*>& out) {
-    out.clear();
-    out.reserve(list.size());
-    for (const auto& r : list) {
-        if (UnitTower* t = r.get()) {
-            out.push_back(t);
-        }
-    }
-}
-template <class T> std::vector<T*> Live(const std::vector<engine::Ref<UnitTower>>& list) {
-    std::vector<T*> out;
-    Live(list, out);
-    return out;
-}
-
 } // namespace
 
 void TowerManagerHooks::Clear() {
@@ -165,15 +150,15 @@ bool TowerManager::RaycastForTerrain() {
 
 std::vector<UnitTower*> TowerManager::GetBuildableList() {
     TowerManager* m = instance.get();
-    return m ? Live<UnitTower>(m->buildableList) : std::vector<UnitTower*>{};
+    return m ? engine::LiveComponents(m->buildableList) : std::vector<UnitTower*>{};
 }
 std::vector<UnitTower*> TowerManager::GetActiveTowerList() {
     TowerManager* m = instance.get();
-    return m ? Live<UnitTower>(m->activeTowerList) : std::vector<UnitTower*>{};
+    return m ? engine::LiveComponents(m->activeTowerList) : std::vector<UnitTower*>{};
 }
 void TowerManager::GetActiveTowerList(std::vector<UnitTower*>& out) {
     if (TowerManager* m = instance.get()) {
-        Live(m->activeTowerList, out);
+        engine::LiveComponents(m->activeTowerList, out);
     } else {
         out.clear();
     }
@@ -187,7 +172,7 @@ std::vector<Unit*> TowerManager::GetActiveUnitList() {
 }
 std::vector<UnitTower*> TowerManager::GetSupportTowerList() {
     TowerManager* m = instance.get();
-    return m ? Live<UnitTower>(m->supportTowerList) : std::vector<UnitTower*>{};
+    return m ? engine::LiveComponents(m->supportTowerList) : std::vector<UnitTower*>{};
 }
 
 // ---- counters and buildables ----

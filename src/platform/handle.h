@@ -3,6 +3,7 @@
 // reference to something destroyed (or to a pooled object's previous life) reads as null instead of dangling.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -72,6 +73,22 @@ public:
 private:
     Id id_;
 };
+
+// The components of `list` that still exist, in list order, written into `out` (whose storage is reused).
+template <class T> void LiveComponents(const std::vector<Ref<T>>& list, std::vector<T*>& out) {
+    out.clear();
+    out.reserve(list.size());
+    for (const Ref<T>& r : list) {
+        if (T* c = r.get()) {
+            out.push_back(c);
+        }
+    }
+}
+template <class T> std::vector<T*> LiveComponents(const std::vector<Ref<T>>& list) {
+    std::vector<T*> out;
+    LiveComponents(list, out);
+    return out;
+}
 
 } // namespace engine
 
