@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/render_components.h"
-#include "platform/ui_widgets.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/engine.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace demo {
 

@@ -3,8 +3,8 @@
 // and empty, and a button that says it was pressed. They exist to show the drawing and the widgets.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/scene.h"
+#include "platform/engine/component.h"
+#include "platform/engine/scene.h"
 
 namespace demo {
 

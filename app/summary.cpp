@@ -6,7 +6,7 @@
 #include "economy/enemy_panel.h"
 #include "economy/rsc_manager.h"
 #include "economy/tower_manager.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "ui/apply_command.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"

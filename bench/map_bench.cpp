@@ -12,8 +12,8 @@
 #include "map/astar.h"
 #include "map/build_platform.h"
 #include "map/path.h"
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/random.h"
 
 namespace {
 

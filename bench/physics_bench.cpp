@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics.h"
-#include "platform/physics_shapes.h"
-#include "platform/random.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_shapes.h"
+#include "platform/engine/random.h"
 
 namespace {
 

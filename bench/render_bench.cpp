@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/random.h"
-#include "platform/render_components.h"
-#include "platform/render_world.h"
-#include "platform/sdl_backend.h"
-#include "platform/soft_raster.h"
+#include "platform/render/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/random.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_world.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/render/soft_raster.h"
 
 namespace {
 

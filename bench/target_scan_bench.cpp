@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "presentation/object_pool.h"
 #include "units/battle_hooks.h"
 #include "units/creep_route.h"

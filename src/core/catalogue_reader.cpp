@@ -8,10 +8,10 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/json_fields.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/json_fields.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
 
 namespace ZORV {
 

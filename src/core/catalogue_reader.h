@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/fields.h"
+#include "platform/engine/fields.h"
 
 namespace ZORV {
 

@@ -7,8 +7,8 @@
 #include "core/tdsave.h"
 #include "core/text_localization.h"
 #include "core/zorv.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace ZORV {
 

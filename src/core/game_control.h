@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/enums.h"
-#include "platform/component.h"
-#include "platform/singleton.h"
+#include "platform/engine/component.h"
+#include "platform/engine/singleton.h"
 
 namespace ZORV {
 

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "core/catalogue_reader.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace ZORV {
 

@@ -2,7 +2,7 @@
 
 #include "core/game_control.h"
 #include "core/text_localization.h"
-#include "platform/scene.h"
+#include "platform/engine/scene.h"
 
 namespace ZORV {
 

@@ -1,8 +1,8 @@
 #include "core/rsc_db.h"
 
 #include "core/catalogue_reader.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace ZORV {
 

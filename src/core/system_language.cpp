@@ -1,7 +1,7 @@
 #include "core/system_language.h"
 
-#include "platform/log.h"
-#include "platform/system_locale.h"
+#include "platform/engine/log.h"
+#include "platform/sdl/system_locale.h"
 
 namespace ZORV {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "core/game_control.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace ZORV {
 

@@ -4,8 +4,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "platform/log.h"
-#include "platform/ui_widgets.h"
+#include "platform/engine/log.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "core/language.h"
 #include "core/localized_text.h"
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace engine {
 class Text;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/catalogue_entry.h"
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace engine {
 class World;

@@ -1,7 +1,7 @@
 #include "core/zorv.h"
 
 #include "core/game_control.h"
-#include "platform/object.h"
+#include "platform/engine/object.h"
 
 namespace ZORV {
 

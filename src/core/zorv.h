@@ -6,7 +6,7 @@
 
 #include "core/enums.h"
 #include "core/event.h"
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace engine {
 class Transform;

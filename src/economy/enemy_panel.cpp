@@ -5,9 +5,9 @@
 #include "core/game_control.h"
 #include "economy/economy_hooks.h"
 #include "economy/rsc_manager.h"
-#include "platform/log.h"
-#include "platform/ui_widgets.h"
-#include "platform/world.h"
+#include "platform/engine/log.h"
+#include "platform/ui/ui_widgets.h"
+#include "platform/engine/world.h"
 #include "units/attack_info.h"
 #include "units/unit_tower.h"
 

@@ -4,9 +4,9 @@
 // Whether a scene has an enemy side at all is decided here too: the enemy corner's money item is shown.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/singleton.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/singleton.h"
 
 namespace engine {
 class Image;

@@ -12,8 +12,8 @@
 #include "economy/enemy_panel.h"
 #include "economy/tower_manager.h"
 #include "map/build_platform.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "units/unit_tower.h"
 
 namespace ZORV {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/math.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/math.h"
 
 namespace ZORV {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The ring drawn round a selected attacking tower at its attack range: a band of line segments in world
 // space whose outer edge lies on the range, or an arc for a tower with a firing arc.
-#include "platform/component.h"
-#include "platform/render_components.h"
-#include "platform/singleton.h"
+#include "platform/engine/component.h"
+#include "platform/render/render_components.h"
+#include "platform/engine/singleton.h"
 
 namespace ZORV {
 

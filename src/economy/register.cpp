@@ -12,7 +12,7 @@
 #include "economy/select_control.h"
 #include "economy/tower_manager.h"
 #include "map/build_platform.h"
-#include "platform/scene.h"
+#include "platform/engine/scene.h"
 #include "units/battle_hooks.h"
 #include "units/unit_registry.h"
 #include "units/unit_tower.h"

@@ -9,10 +9,10 @@
 #include "core/zorv.h"
 #include "economy/economy_hooks.h"
 #include "economy/enemy_panel.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/world.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/world.h"
 #include "progression/perk_manager.h"
 
 namespace ZORV {

@@ -3,7 +3,7 @@
 #include "economy/range_indicator.h"
 #include "economy/tower_manager.h"
 #include "map/build_platform.h"
-#include "platform/log.h"
+#include "platform/engine/log.h"
 #include "units/unit.h"
 
 namespace ZORV {

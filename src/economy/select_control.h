@@ -1,8 +1,8 @@
 #pragma once
 // The one selected unit and the one selected build node of the level: the tower panel acts on the
 // unit, the range ring shows round an attacking tower, and a cell marker sits on the node.
-#include "platform/component.h"
-#include "platform/singleton.h"
+#include "platform/engine/component.h"
+#include "platform/engine/singleton.h"
 
 namespace ZORV {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "map/build_platform.h"
-#include "platform/handle.h"
-#include "platform/math.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/math.h"
 #include "units/unit_tower.h"
 
 namespace ZORV {

@@ -8,11 +8,11 @@
 #include "core/zorv.h"
 #include "economy/economy_hooks.h"
 #include "economy/select_control.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/queries.h"
+#include "platform/render/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/physics/queries.h"
 #include "units/battle_hooks.h"
 
 namespace ZORV {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "economy/select_info.h"
-#include "platform/component.h"
-#include "platform/singleton.h"
+#include "platform/engine/component.h"
+#include "platform/engine/singleton.h"
 
 namespace ZORV {
 

@@ -10,9 +10,9 @@
 #include "economy/economy_hooks.h"
 #include "economy/rsc_manager.h"
 #include "economy/select_control.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/queries.h"
+#include "platform/render/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/queries.h"
 
 namespace ZORV {
 

@@ -4,8 +4,8 @@
 
 #include "core/zorv.h"
 #include "map/build_platform.h"
-#include "platform/log.h"
-#include "platform/queries.h"
+#include "platform/engine/log.h"
+#include "platform/physics/queries.h"
 
 namespace ZORV {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "map/node_td.h"
-#include "platform/component.h"
-#include "platform/singleton.h"
+#include "platform/engine/component.h"
+#include "platform/engine/singleton.h"
 
 namespace ZORV {
 

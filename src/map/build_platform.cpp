@@ -6,9 +6,9 @@
 #include "core/zorv.h"
 #include "map/astar.h"
 #include "map/path.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
 
 namespace ZORV {
 

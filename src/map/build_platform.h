@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "map/node_td.h"
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace ZORV {
 

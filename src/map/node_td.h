@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/handle.h"
-#include "platform/math.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/math.h"
 
 namespace ZORV {
 

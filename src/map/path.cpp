@@ -6,8 +6,8 @@
 #include "map/astar.h"
 #include "map/build_platform.h"
 #include "map/path_walker.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace ZORV {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "map/wp_section.h"
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace ZORV {
 

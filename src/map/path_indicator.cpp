@@ -5,9 +5,9 @@
 
 #include "core/zorv.h"
 #include "map/path.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render_components.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/render/render_components.h"
 
 namespace ZORV {
 

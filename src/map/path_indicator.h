@@ -2,8 +2,8 @@
 // Draws one path's whole route, continued through its following paths to the end, as a line whose texture
 // scrolls along it; redrawn at level start and after every tower placement or removal.
 #include "core/event.h"
-#include "platform/component.h"
-#include "platform/singleton.h"
+#include "platform/engine/component.h"
+#include "platform/engine/singleton.h"
 
 namespace engine {
 class LineRenderer;

@@ -6,8 +6,8 @@
 #include "map/build_platform.h"
 #include "map/path.h"
 #include "map/path_walker.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace ZORV {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a path needs from a creep walking it: where it is and heads, and the two ways it can be re-routed.
 // The creep component implements it; paths keep creeps by handle, so a creep back in its pool reads gone.
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace ZORV {
 

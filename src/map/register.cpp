@@ -5,7 +5,7 @@
 #include "map/build_platform.h"
 #include "map/path.h"
 #include "map/path_indicator.h"
-#include "platform/scene.h"
+#include "platform/engine/scene.h"
 
 namespace ZORV {
 

@@ -5,8 +5,8 @@
 #include "map/build_platform.h"
 #include "map/path.h"
 #include "map/path_walker.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object.h"
 
 namespace ZORV {
 

@@ -3,8 +3,8 @@
 // end of a path that branches towards each next path.
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/math.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/math.h"
 
 namespace ZORV {
 

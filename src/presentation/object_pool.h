@@ -3,8 +3,8 @@
 // returned there instead of being destroyed.
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/singleton.h"
+#include "platform/engine/component.h"
+#include "platform/engine/singleton.h"
 
 namespace ZORV {
 

@@ -1,6 +1,6 @@
 #include "presentation/register.h"
 
-#include "platform/scene.h"
+#include "platform/engine/scene.h"
 #include "presentation/object_pool.h"
 
 namespace ZORV {

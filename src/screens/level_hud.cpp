@@ -6,9 +6,9 @@
 #include "core/language.h"
 #include "core/text_localization.h"
 #include "economy/rsc_manager.h"
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "platform/ui_widgets.h"
+#include "platform/engine/fields.h"
+#include "platform/engine/object.h"
+#include "platform/ui/ui_widgets.h"
 #include "waves/spawn_manager.h"
 
 namespace ZORV {

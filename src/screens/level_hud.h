@@ -3,8 +3,8 @@
 // and a status line at the end of the level. Each label is rewritten only when its value changes.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
 
 namespace engine {
 class Text;

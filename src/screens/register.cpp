@@ -8,7 +8,7 @@
 #include "economy/rsc_manager.h"
 #include "economy/tower_manager.h"
 #include "map/register.h"
-#include "platform/scene.h"
+#include "platform/engine/scene.h"
 #include "presentation/register.h"
 #include "screens/level_hud.h"
 #include "ui/register.h"

@@ -7,8 +7,8 @@
 #include "economy/select_control.h"
 #include "economy/tower_manager.h"
 #include "map/build_platform.h"
-#include "platform/log.h"
-#include "platform/queries.h"
+#include "platform/engine/log.h"
+#include "platform/physics/queries.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"
 

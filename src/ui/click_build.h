@@ -4,9 +4,9 @@
 // open ground clears the selection; keys call the next wave (N), switch normal and fast play (F), pause
 // and resume (P or Space), and sell (S) or upgrade (U) the selected tower. Every action goes out as a
 // player command, so that a recording holds it.
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/singleton.h"
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/singleton.h"
 #include "ui/player_command.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "ui/command_runner.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "ui/apply_command.h"
 
 namespace ZORV {

@@ -1,6 +1,6 @@
 #include "ui/register.h"
 
-#include "platform/scene.h"
+#include "platform/engine/scene.h"
 #include "ui/click_build.h"
 
 namespace ZORV {

@@ -2,8 +2,8 @@
 // One attack's outcome, rolled when it is launched and carried to the target.
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/math.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/math.h"
 #include "units/effect.h"
 
 namespace ZORV {

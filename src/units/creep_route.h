@@ -4,7 +4,7 @@
 // Routes are scene objects that outlive the creeps walking them.
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace ZORV {
 

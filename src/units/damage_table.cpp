@@ -1,7 +1,7 @@
 #include "units/damage_table.h"
 
 #include "core/damage_table_db.h"
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace ZORV {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/item_db.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace ZORV {
 

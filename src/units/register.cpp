@@ -1,7 +1,7 @@
 #include "units/register.h"
 
 #include "core/unit_db.h"
-#include "platform/scene.h"
+#include "platform/engine/scene.h"
 #include "units/effect_catalogue.h"
 #include "units/shoot_object.h"
 #include "units/unit.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/enums.h"
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "units/attack_info.h"
 
 namespace ZORV {

@@ -1,6 +1,6 @@
 #include "units/stats.h"
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 #include "units/battle_hooks.h"
 
 namespace ZORV {

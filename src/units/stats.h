@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fields.h"
+#include "platform/engine/fields.h"
 
 namespace ZORV {
 

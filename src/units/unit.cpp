@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "presentation/object_pool.h"
 #include "progression/perk_manager.h"
 #include "units/battle_hooks.h"

@@ -7,7 +7,7 @@
 
 #include "core/catalogue_entry.h"
 #include "core/enums.h"
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "units/attack_info.h"
 #include "units/effect.h"
 #include "units/stats.h"

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "core/zorv.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "presentation/object_pool.h"
 #include "progression/perk_manager.h"
 #include "units/damage_table.h"

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "core/zorv.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "presentation/object_pool.h"
 #include "units/battle_hooks.h"
 #include "units/unit_registry.h"

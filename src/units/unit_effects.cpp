@@ -1,8 +1,8 @@
 // Active effects of a unit and the two running totals the stat getters read.
 #include <algorithm>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "units/damage_table.h"
 #include "units/unit.h"
 

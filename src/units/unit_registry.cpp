@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/engine.h"
-#include "platform/object.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/object.h"
 #include "units/unit.h"
 
 namespace ZORV {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/enums.h"
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace engine {
 class Transform;

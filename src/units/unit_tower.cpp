@@ -5,8 +5,8 @@
 
 #include "core/text_localization.h"
 #include "core/zorv.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "progression/perk_manager.h"
 #include "units/battle_hooks.h"
 #include "units/rsc_list.h"

@@ -3,7 +3,7 @@
 
 #include "map/path.h"
 #include "map/wp_section.h"
-#include "platform/world.h"
+#include "platform/engine/world.h"
 #include "units/unit_creep.h"
 #include "waves/wave_hooks.h"
 

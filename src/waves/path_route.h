@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "map/path_walker.h"
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "units/creep_route.h"
 
 namespace ZORV {

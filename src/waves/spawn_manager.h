@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/enums.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/routine.h"
-#include "platform/singleton.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/math.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/singleton.h"
 #include "waves/spawn_generator.h"
 #include "waves/wave.h"
 

@@ -6,8 +6,8 @@
 #include "economy/enemy_panel.h"
 #include "economy/rsc_manager.h"
 #include "map/path.h"
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/random.h"
 #include "units/unit_creep.h"
 #include "waves/wave_hooks.h"
 

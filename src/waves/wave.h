@@ -3,7 +3,7 @@
 // sub-wave with its blue and orange columns, and a whole wave with its clearing rewards.
 #include <vector>
 
-#include "platform/handle.h"
+#include "platform/engine/handle.h"
 
 namespace engine {
 class FieldVisitor;

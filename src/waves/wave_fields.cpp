@@ -1,6 +1,6 @@
 // Scene-file fields of the wave records and the generator settings.
 #include "map/path.h"
-#include "platform/fields.h"
+#include "platform/engine/fields.h"
 #include "units/unit_creep.h"
 #include "waves/spawn_generator.h"
 #include "waves/wave.h"

@@ -13,8 +13,8 @@
 #include "core/text_localization.h"
 #include "core/unit_db.h"
 #include "core/utf8_text.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "support/shipped_data.h"
 #include "support/temp_dir.h"
 

@@ -9,8 +9,8 @@
 #include "core/register.h"
 #include "core/tdsave.h"
 #include "core/zorv.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace {
 

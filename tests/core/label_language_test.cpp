@@ -4,8 +4,8 @@
 #include "core/register.h"
 #include "core/system_language.h"
 #include "core/text_localization.h"
-#include "platform/engine.h"
-#include "platform/ui_widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace {
 

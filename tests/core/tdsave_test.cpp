@@ -8,8 +8,8 @@
 
 #include "core/game_control.h"
 #include "core/register.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "support/temp_dir.h"
 
 namespace {

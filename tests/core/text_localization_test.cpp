@@ -6,7 +6,7 @@
 
 #include "core/utf8_text.h"
 #include "language_guard.h"
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace {
 

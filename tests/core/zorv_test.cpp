@@ -3,7 +3,7 @@
 
 #include "core/game_control.h"
 #include "core/zorv.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 using ZORV::GameControl;
 using Hub = ZORV::ZORV;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/render_image.h"
+#include "platform/render/render_image.h"
 
 int main(int argc, char** argv) {
     std::string cmd = argc > 1 ? argv[1] : "";

@@ -14,9 +14,9 @@
 #include "economy/enemy_panel.h"
 #include "economy/register.h"
 #include "economy/rsc_manager.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui_widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/ui/ui_widgets.h"
 #include "support/warnings.h"
 #include "units/battle_hooks.h"
 

@@ -11,9 +11,9 @@
 #include "economy/tower_manager.h"
 #include "economy_fixture.h"
 #include "map/build_platform.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/render_components.h"
+#include "platform/render/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/render/render_components.h"
 #include "units/unit_tower.h"
 
 namespace placement_test {

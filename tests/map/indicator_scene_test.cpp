@@ -4,8 +4,8 @@
 
 #include "map/path_indicator.h"
 #include "map_fixture.h"
-#include "platform/log.h"
-#include "platform/render_components.h"
+#include "platform/engine/log.h"
+#include "platform/render/render_components.h"
 
 using namespace map_test;
 using ZORV::BuildPlatform;

@@ -12,8 +12,8 @@
 #include "map/path.h"
 #include "map/path_walker.h"
 #include "map/register.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/engine/engine.h"
 
 namespace map_test {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "map_fixture.h"
-#include "platform/queries.h"
-#include "platform/random.h"
+#include "platform/physics/queries.h"
+#include "platform/engine/random.h"
 
 using namespace map_test;
 using ZORV::AStar;

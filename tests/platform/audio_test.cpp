@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/audio.h"
-#include "platform/audio_synth.h"
-#include "platform/world.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_synth.h"
+#include "platform/engine/world.h"
 
 using namespace engine;
 

@@ -1,10 +1,10 @@
 // Camera projection and colliders moving with their objects through the physics queries.
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/queries.h"
+#include "platform/render/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/queries.h"
 
 using namespace engine;
 

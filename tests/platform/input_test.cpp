@@ -1,8 +1,8 @@
 // Input snapshots and scripted input.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/input_script.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input_script.h"
 
 using namespace engine;
 

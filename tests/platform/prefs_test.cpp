@@ -1,6 +1,6 @@
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 #include <gtest/gtest.h>
 

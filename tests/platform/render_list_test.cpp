@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render_list.h"
+#include "platform/render/render_list.h"
 
 using namespace engine;
 

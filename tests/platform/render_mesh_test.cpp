@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/render_mesh.h"
+#include "platform/render/render_mesh.h"
 
 using namespace engine;
 

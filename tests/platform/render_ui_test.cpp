@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/render_world.h"
+#include "platform/render/render_world.h"
 
 using namespace engine;
 

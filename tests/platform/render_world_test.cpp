@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/camera.h"
-#include "platform/render_components.h"
-#include "platform/render_world.h"
-#include "platform/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_world.h"
+#include "platform/engine/world.h"
 
 using namespace engine;
 

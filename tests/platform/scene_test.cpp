@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/singleton.h"
+#include "platform/physics/collider.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/singleton.h"
 
 using namespace engine;
 

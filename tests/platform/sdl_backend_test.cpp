@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/camera.h"
-#include "platform/render_components.h"
-#include "platform/render_image.h"
-#include "platform/sdl_backend.h"
-#include "platform/sdl_text.h"
-#include "platform/system_locale.h"
-#include "platform/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_components.h"
+#include "platform/render/render_image.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_text.h"
+#include "platform/sdl/system_locale.h"
+#include "platform/engine/world.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
-#include "platform/services.h"
+#include "platform/services/services.h"
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 #include <gtest/gtest.h>
 

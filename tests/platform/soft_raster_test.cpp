@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/render_image.h"
-#include "platform/render_list.h"
-#include "platform/sdl_backend.h"
-#include "platform/sdl_text.h"
-#include "platform/soft_raster.h"
+#include "platform/render/render_image.h"
+#include "platform/render/render_list.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_text.h"
+#include "platform/render/soft_raster.h"
 
 using namespace engine;
 

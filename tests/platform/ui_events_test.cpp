@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/ui_widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/ui_widgets.h"
 
 using namespace engine;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_draw.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_draw.h"
+#include "platform/ui/ui_text.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 // Object pools: reuse, growth, returns, and lives that must not leak into each other.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "presentation/object_pool.h"
 
 using namespace engine;

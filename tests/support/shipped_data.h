@@ -1,6 +1,6 @@
 #pragma once
 // Engine options that load the game's own content from the source tree's data folder.
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace zorv_test {
 

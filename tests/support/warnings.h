@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/engine/log.h"
 
 namespace zorv_test {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/placement_fixture.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui/ui_widgets.h"
 #include "ui/apply_command.h"
 #include "ui/click_build.h"
 #include "ui/command_runner.h"

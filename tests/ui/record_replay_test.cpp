@@ -17,7 +17,7 @@
 #include "economy/select_control.h"
 #include "economy/tower_manager.h"
 #include "map/register.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "presentation/register.h"
 #include "support/shipped_data.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/unit_db.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "support/shipped_data.h"
 #include "units/battle_hooks.h"
 #include "units/effect_catalogue.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "presentation/object_pool.h"
 #include "support/warnings.h"
 #include "units/battle_hooks.h"

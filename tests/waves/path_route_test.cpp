@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "map/map_fixture.h"
-#include "platform/render_components.h"
-#include "platform/scene.h"
+#include "platform/render/render_components.h"
+#include "platform/engine/scene.h"
 #include "presentation/object_pool.h"
 #include "units/battle_hooks.h"
 #include "units/unit_creep.h"

@@ -1,0 +1,240 @@
+#include "platform/audio/audio_synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/engine/math.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kRate = 22050;
+
+enum class Wave { Sine, Square, Triangle, Noise };
+
+// One voice of a clip: a tone gliding from f0 to f1 with a short attack and an exponential decay.
+struct Note {
+    double start, length; // seconds
+    double f0, f1;        // Hz
+    Wave wave;
+    double volume;
+    double decay = 6; // per second; higher dies faster
+};
+
+void Render(std::vector<double>& mix, const Note& n) {
+    size_t first = size_t(n.start * kRate);
+    size_t count = size_t(n.length * kRate);
+    if (mix.size() < first + count) {
+        mix.resize(first + count, 0.0);
+    }
+    double phase = 0;
+    uint32_t noise = 0x9E3779B9u;
+    double attack = std::min(0.005, n.length * 0.25);
+    for (size_t i = 0; i < count; ++i) {
+        double t = double(i) / kRate;
+        double f = n.f0 + (n.f1 - n.f0) * (t / n.length);
+        phase += f / kRate;
+        phase -= std::floor(phase);
+        double s = 0;
+        switch (n.wave) {
+        case Wave::Sine:
+            s = std::sin(2 * kPi * phase);
+            break;
+        case Wave::Square:
+            s = phase < 0.5 ? 0.6 : -0.6;
+            break;
+        case Wave::Triangle:
+            s = 4 * std::fabs(phase - 0.5) - 1;
+            break;
+        case Wave::Noise:
+            noise = noise * 1664525u + 1013904223u;
+            s = double(noise >> 8) / double(1u << 24) * 2 - 1;
+            break;
+        }
+        // Attack, decay, and a fade over the last 10 ms so every note ends at silence (no clicks).
+        double env = t < attack ? t / attack : std::exp(-n.decay * (t - attack));
+        double tail = (n.length - t) / 0.01;
+        env *= std::clamp(tail, 0.0, 1.0);
+        mix[first + i] += s * env * n.volume;
+    }
+}
+
+SynthClip Make(std::string name, std::initializer_list<Note> notes, double minLength = 0) {
+    std::vector<double> mix(size_t(minLength * kRate), 0.0);
+    for (const Note& n : notes) {
+        Render(mix, n);
+    }
+    SynthClip c;
+    c.name = std::move(name);
+    c.sampleRate = kRate;
+    c.samples.reserve(mix.size());
+    for (double v : mix) {
+        c.samples.push_back(int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32000)));
+    }
+    return c;
+}
+
+double Midi(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
+
+SynthClip MakeMusic() {
+    // Eight seconds at 120 beats a minute: a bass on the beat, a pentatonic tune on the off-beats and a
+    // soft hat, all ending inside the loop so that it repeats without a seam.
+    std::vector<double> mix(size_t(8.0 * kRate), 0.0);
+    const int bass[4] = {45, 41, 43, 40};                 // A, F, G, E
+    const int tune[16] = {69, 72, 74, 76, 74, 72, 69, 67, //
+                          65, 69, 72, 74, 72, 71, 67, 64};
+    for (int bar = 0; bar < 4; ++bar) {
+        for (int beat = 0; beat < 4; ++beat) {
+            double t = bar * 2.0 + beat * 0.5;
+            Render(mix, {t, 0.45, Midi(bass[bar]), Midi(bass[bar]), Wave::Triangle, 0.35, 4});
+            Render(mix, {t + 0.25, 0.05, 8000, 6000, Wave::Noise, 0.05, 60});
+            int k = bar * 4 + beat;
+            Render(mix, {t + 0.25, 0.24, Midi(tune[k]), Midi(tune[k]), Wave::Square, 0.12, 7});
+        }
+    }
+    SynthClip c;
+    c.name = "music";
+    c.sampleRate = kRate;
+    for (double v : mix) {
+        c.samples.push_back(int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32000)));
+    }
+    return c;
+}
+
+SynthClip MakeClip(std::string_view name) {
+    using W = Wave;
+    std::string n(name);
+    if (name == "click") {
+        return Make(n, {{0, 0.04, 1800, 1200, W::Sine, 0.5, 40}});
+    }
+    if (name == "build_start") {
+        return Make(n,
+                    {{0, 0.12, 300, 500, W::Triangle, 0.5, 10}, {0.1, 0.12, 500, 700, W::Triangle, 0.4, 10}});
+    }
+    if (name == "build_complete") {
+        return Make(n, {{0, 0.1, Midi(72), Midi(72), W::Sine, 0.5, 8},
+                        {0.09, 0.1, Midi(76), Midi(76), W::Sine, 0.5, 8},
+                        {0.18, 0.25, Midi(79), Midi(79), W::Sine, 0.5, 6}});
+    }
+    if (name == "upgrade_start") {
+        return Make(n, {{0, 0.2, 400, 900, W::Square, 0.25, 8}});
+    }
+    if (name == "upgrade_complete") {
+        return Make(n, {{0, 0.1, Midi(76), Midi(76), W::Square, 0.3, 8},
+                        {0.1, 0.3, Midi(83), Midi(83), W::Square, 0.3, 5}});
+    }
+    if (name == "tower_sold") {
+        return Make(n, {{0, 0.08, Midi(84), Midi(84), W::Sine, 0.5, 10},
+                        {0.08, 0.2, Midi(88), Midi(88), W::Sine, 0.5, 8}});
+    }
+    if (name == "new_wave") {
+        return Make(n, {{0, 0.5, 110, 220, W::Square, 0.3, 3}, {0, 0.5, 165, 330, W::Triangle, 0.3, 3}});
+    }
+    if (name == "wave_cleared") {
+        return Make(n, {{0, 0.15, Midi(67), Midi(67), W::Triangle, 0.5, 6},
+                        {0.15, 0.15, Midi(71), Midi(71), W::Triangle, 0.5, 6},
+                        {0.3, 0.4, Midi(74), Midi(74), W::Triangle, 0.5, 4}});
+    }
+    if (name == "lost_life") {
+        return Make(n, {{0, 0.4, 300, 80, W::Square, 0.4, 4}, {0, 0.25, 2000, 500, W::Noise, 0.2, 12}});
+    }
+    if (name == "player_won") {
+        return Make(n, {{0, 0.2, Midi(72), Midi(72), W::Square, 0.3, 4},
+                        {0.2, 0.2, Midi(76), Midi(76), W::Square, 0.3, 4},
+                        {0.4, 0.2, Midi(79), Midi(79), W::Square, 0.3, 4},
+                        {0.6, 0.7, Midi(84), Midi(84), W::Square, 0.3, 2}});
+    }
+    if (name == "player_lost") {
+        return Make(n, {{0, 0.35, Midi(67), Midi(66), W::Triangle, 0.5, 3},
+                        {0.35, 0.35, Midi(63), Midi(62), W::Triangle, 0.5, 3},
+                        {0.7, 0.8, Midi(58), Midi(55), W::Triangle, 0.5, 2}});
+    }
+    if (name == "invalid_action") {
+        return Make(n, {{0, 0.09, 180, 170, W::Square, 0.35, 5}, {0.12, 0.12, 150, 140, W::Square, 0.35, 5}});
+    }
+    if (name == "perk_purchased") {
+        return Make(n, {{0, 0.3, 600, 1400, W::Sine, 0.4, 5}, {0.05, 0.3, 900, 2100, W::Sine, 0.2, 5}});
+    }
+    if (name == "shot") {
+        return Make(n, {{0, 0.12, 900, 200, W::Square, 0.25, 20}, {0, 0.08, 3000, 1000, W::Noise, 0.15, 30}});
+    }
+    if (name == "hit") {
+        return Make(n, {{0, 0.1, 1500, 300, W::Noise, 0.3, 25}});
+    }
+    if (name == "music") {
+        return MakeMusic();
+    }
+    return {};
+}
+
+} // namespace
+
+const std::vector<std::string>& SynthClipNames() {
+    static const std::vector<std::string> names = {
+        "click",       "build_start",    "build_complete", "upgrade_start", "upgrade_complete",
+        "tower_sold",  "new_wave",       "wave_cleared",   "lost_life",     "player_won",
+        "player_lost", "invalid_action", "perk_purchased", "shot",          "hit",
+        "music"};
+    return names;
+}
+
+const SynthClip* FindSynthClip(std::string_view name) {
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<SynthClip>, std::less<>> made;
+    std::lock_guard<std::mutex> g(lock);
+    auto it = made.find(name);
+    if (it == made.end()) {
+        SynthClip c = MakeClip(name);
+        std::unique_ptr<SynthClip> p;
+        if (!c.samples.empty()) {
+            p = std::make_unique<SynthClip>(std::move(c));
+        }
+        it = made.emplace(std::string(name), std::move(p)).first;
+    }
+    return it->second.get();
+}
+
+std::vector<uint8_t> EncodeWav(const SynthClip& clip) {
+    std::vector<uint8_t> out;
+    out.reserve(44 + clip.samples.size() * 2);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(uint8_t(v >> (8 * i)));
+        }
+    };
+    auto u16 = [&](uint16_t v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(uint8_t(t[i]));
+        }
+    };
+    uint32_t data = uint32_t(clip.samples.size() * 2);
+    tag("RIFF");
+    u32(36 + data);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(uint32_t(clip.sampleRate));
+    u32(uint32_t(clip.sampleRate) * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(data);
+    for (int16_t s : clip.samples) {
+        u16(uint16_t(s));
+    }
+    return out;
+}
+
+} // namespace engine
