@@ -1,0 +1,28 @@
+#pragma once
+// What the end-of-level and pause screens show for a level and an outcome: titles, the message with the
+// research a win unlocks, and which buttons appear at which size. Kept apart from the widgets so the rules
+// read as one table and can be checked without a scene.
+#include <string>
+
+namespace ZORV {
+
+struct GameOverView {
+    std::string title;   // bilingual
+    std::string message; // bilingual
+    float messageY = -10; // anchored y of the message label
+    bool showHint = false;
+    bool showContinue = false;
+    bool showRestart = false;
+    bool showRate = false;
+    float buttonHeight = 35; // continue and restart are 200 wide, 35 high beside the rate button, else 50
+};
+
+// The research a win of `level` unlocks, in both languages; "" for levels without one.
+std::string ResearchRu(int level);
+std::string ResearchEn(int level);
+
+GameOverView GameOverFor(int level, bool playerWon, bool rateDisabled);
+// The pause menu's title.
+std::string PauseTitle(int level);
+
+} // namespace ZORV
