@@ -10,8 +10,15 @@
 #include "map/register.h"
 #include "platform/engine/scene.h"
 #include "presentation/register.h"
+#include "screens/ad_interstitial.h"
+#include "screens/game_over_screen.h"
 #include "screens/level_hud.h"
+#include "screens/level_start_popup.h"
+#include "screens/pause_screen.h"
+#include "screens/screen_keys.h"
+#include "ui/game_freeze.h"
 #include "ui/register.h"
+#include "ui/ui_actions.h"
 #include "units/register.h"
 #include "waves/spawn_manager.h"
 
@@ -19,6 +26,11 @@ namespace ZORV {
 
 void RegisterScreenComponents(engine::ComponentRegistry& r) {
     r.Register<LevelHud>();
+    r.Register<UIPauseScreen>();
+    r.Register<UIGameOverScreen>();
+    r.Register<lvl_scr>();
+    r.Register<AdInterstitial>();
+    r.Register<ScreenKeys>();
 }
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {
@@ -39,6 +51,9 @@ void ResetGameStatics() {
     RscManager::ResetStatics();
     enemy_panel::ResetStatics();
     EnemyPurchase::ResetStatics();
+    GameFreeze::ResetStatics();
+    UIActions::Clear();
+    lvl_scr::is_interact_available = false;
 }
 
 } // namespace ZORV

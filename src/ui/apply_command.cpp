@@ -9,6 +9,7 @@
 #include "map/build_platform.h"
 #include "platform/engine/log.h"
 #include "platform/physics/queries.h"
+#include "ui/ui_actions.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"
 
@@ -223,6 +224,10 @@ bool NodeHasRoom(BuildPlatform* platform, int node, bool resource) {
 }
 
 bool ApplyCommand(const PlayerCommand& c) {
+    // The end-of-level screen's buttons are what a finished game still answers.
+    if (c.action == CommandAction::Press) {
+        return UIActions::Run(c.button);
+    }
     if (GameControl::IsGameOver()) {
         engine::LogInfo(ActionName(c.action), ": the game is over");
         return false;
@@ -252,6 +257,8 @@ bool ApplyCommand(const PlayerCommand& c) {
             GameControl::SetNormalSpeed();
         }
         return true;
+    case CommandAction::Press:
+        break;
     }
     return false;
 }

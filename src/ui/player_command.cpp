@@ -31,6 +31,7 @@ const std::vector<ActionInfo>& Actions() {
         {CommandAction::Speed, "speed", {"speed"}},
         {CommandAction::Pause, "pause", {"pause"}},
         {CommandAction::Select, "select", {"platform", "node", "point"}},
+        {CommandAction::Press, "press", {"button"}},
     };
     return list;
 }
@@ -213,6 +214,16 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
         }
         c.pause = j["pause"].get<bool>();
         break;
+    case CommandAction::Press:
+        if (!Require(j, "button", why)) {
+            return false;
+        }
+        if (!j["button"].is_string() || j["button"].get<std::string>().empty()) {
+            why = "\"button\" must be a button's name";
+            return false;
+        }
+        c.button = j["button"].get<std::string>();
+        break;
     }
     out = std::move(c);
     return true;
@@ -255,6 +266,9 @@ std::string FormatCommand(const PlayerCommand& c) {
         break;
     case CommandAction::Pause:
         s += c.pause ? ",\"pause\":true" : ",\"pause\":false";
+        break;
+    case CommandAction::Press:
+        s += ",\"button\":" + Json(c.button).dump();
         break;
     }
     s += '}';

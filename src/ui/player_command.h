@@ -15,7 +15,8 @@ namespace ZORV {
 
 // Select is the click on a tower (or, without a target, on open ground): the selection and its range
 // ring are part of the scene state, so a recording keeps them too.
-enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select };
+// Press is a named button of a panel or screen (see UIActions).
+enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select, Press };
 
 struct PlayerCommand {
     int64_t step = 0;
@@ -29,6 +30,7 @@ struct PlayerCommand {
     std::optional<engine::Vec3> point; // a world point over a platform cell
     bool fast = false;                 // speed: fast, else normal
     bool pause = false;                // pause: on, else back to the normal speed
+    std::string button;                // press: the button's action name
 
     bool operator==(const PlayerCommand&) const = default;
 };

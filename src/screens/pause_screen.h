@@ -1,0 +1,60 @@
+#pragma once
+// The in-level menu: freezes the game while open and offers resume, restart and the rating question, and,
+// beyond those, the way back to the menu scene, sound on/off and the language.
+#include <functional>
+
+#include "platform/engine/handle.h"
+#include "platform/engine/singleton.h"
+#include "ui/ui_object.h"
+#include "ui/ui_screen.h"
+
+namespace ZORV {
+
+struct PauseScreenHooks {
+    static inline std::function<void()> askRating;     // the like/dislike question (end-of-level screen)
+    static inline std::function<bool()> isMuted;       // the sound's state
+    static inline std::function<void(bool)> setMuted;  // kept in the prefs by the sound side
+    static inline std::function<void()> resetFreshAttempt; // hand size, cameras: state of later layers
+};
+
+class UIPauseScreen : public UIScreen {
+    ZORV_COMPONENT(UIPauseScreen)
+public:
+    // Found by child name when unset.
+    UIButton buttonResume, buttonRestart, buttonRate, buttonMenu, buttonSound, buttonLanguage;
+    engine::ObjectRef panel; // "Panel"
+    engine::Ref<engine::Text> lvl_name;
+    bool is_need_to_resume = true;
+
+    static inline engine::Singleton<UIPauseScreen> instance;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void _Show(float duration) override;
+    void _Hide(float duration) override;
+    using UIScreen::_Hide;
+    using UIScreen::_Show;
+
+    static void Show();
+    static void Hide();
+    static bool IsShown();
+    // The HUD's pause button: freezes or unfreezes without the menu.
+    static void switch_timerun();
+    // The state a restart starts from, shared by both restart buttons.
+    static void ResetForFreshAttempt();
+
+    void OnResumeButton();
+    void OnRestartButton();
+    void OnRateButton();
+    void OnMenuButton();
+    void OnSoundButton();
+    void OnLanguageButton();
+
+private:
+    void UpdateRateButton();
+    void UpdateSettingLabels();
+    bool shown_ = false;
+};
+
+} // namespace ZORV
