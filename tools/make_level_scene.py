@@ -215,7 +215,83 @@ def ui():
     return obj("ZORV", children=[obj("UI", children=[
         obj("UICamera_Screen", children=[hud]),
         obj("UICamera", children=[cards]),
+        screens_ui(),
     ])])
+
+
+def screens_ui():
+    """The pause menu, the end-of-level screen, the level-start popup and the ad overlay: full-screen
+    panels over everything else, each hidden until it is needed."""
+    PANEL, BORDER, TEXT, TEXT2 = "#11151cd9", "#2a3140", "#e8ecf2", "#9aa4b2"
+
+    def rect(amin, amax, pivot, pos, size):
+        return {"type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": pivot,
+                "anchoredPosition": pos, "sizeDelta": size}
+
+    def label(name, pos, size, text="", font=18, align=5, color=TEXT, anchor=(0.5, 1)):
+        # Authored bilingual texts show through their own localiser; texts the code writes are written
+        # in the player's language already.
+        extra = [{"type": "text_localization"}] if "[en]" in text else []
+        return obj(name, components=[rect(list(anchor), list(anchor), [0.5, 1], pos, size),
+                                     {"type": "Text", "text": text, "fontSize": font, "alignment": align,
+                                      "color": color, "bold": font >= 22}] + extra)
+
+    def button(name, pos, text, color="#2f7cf6", size=(240, 50)):
+        return obj(name, components=[rect([0.5, 1], [0.5, 1], [0.5, 1], pos, list(size)),
+                                     {"type": "Image", "sprite": "rounded", "color": color},
+                                     {"type": "Button", "highlightedColor": "#dfe8ff",
+                                      "pressedColor": "#a8b8d8"}],
+                   children=[obj("Text", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                                     {"type": "Text", "text": text, "fontSize": 18,
+                                                      "alignment": 5, "color": "#ffffff", "bold": True},
+                                                     {"type": "text_localization"}])])
+
+    def screen(name, component, panel_size, children, dim="#000000a0"):
+        panel = obj("Panel", components=[rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], panel_size),
+                                         {"type": "Image", "sprite": "rounded", "color": PANEL}],
+                    children=children)
+        return obj(name, components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                     {"type": "Image", "color": dim},
+                                     {"type": "CanvasGroup"}, component], children=[panel])
+
+    gap = 58
+    pause = screen("PauseScreen", {"type": "UIPauseScreen"}, [360, 470], [
+        label("lvl_name", [0, -20], [320, 44], font=30),
+        button("Resume", [0, -80], "[ru]Продолжить[/ru][en]Resume[/en]", "#2f7cf6"),
+        button("Restart", [0, -80 - gap], "[ru]Заново[/ru][en]Restart[/en]", "#3a4457"),
+        button("Rate", [0, -80 - 2 * gap], "[ru]Оценить[/ru][en]Rate[/en]", "#3a4457"),
+        button("Sound", [0, -80 - 3 * gap], "", "#3a4457"),
+        button("Language", [0, -80 - 4 * gap], "", "#3a4457"),
+        button("Menu", [0, -80 - 5 * gap], "[ru]В меню[/ru][en]Main menu[/en]", "#3a4457"),
+    ])
+    game_over = screen("GameOverScreen", {"type": "UIGameOverScreen"}, [520, 330], [
+        label("Title", [0, -20], [480, 44], font=30),
+        label("Message", [0, -10], [480, 90], font=20),
+        label("hint", [0, -150], [480, 40], font=14, color=TEXT2,
+              text="[ru]Дальше уровни станут сложнее: улучшайте башни.[/ru]"
+                   "[en]Levels get harder from here: upgrade your towers.[/en]"),
+        button("Continue", [0, -200], "[ru]Дальше[/ru][en]Continue[/en]", "#2f7cf6", (200, 50)),
+        button("Restart", [0, -200], "[ru]Заново[/ru][en]Restart[/en]", "#3a4457", (200, 50)),
+        button("Rate", [0, -262], "[ru]Оценить игру[/ru][en]Rate the game[/en]", "#3a4457", (200, 44)),
+    ])
+    popup = obj("LevelStartPopup", components=[
+        rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 60], [360, 130]),
+        {"type": "Image", "sprite": "rounded", "color": PANEL}, {"type": "CanvasGroup"},
+        {"type": "lvl_scr"}], children=[
+        label("Text", [0, -14], [340, 56], font=40),
+        label("Countdown", [0, -76], [340, 40], font=30, color="#f2c94c"),
+    ])
+    ad = screen("AdInterstitial", {"type": "AdInterstitial"}, [460, 200], [
+        label("Text", [0, -24], [420, 100], font=20,
+              text="[ru]Реклама\n(локальная заглушка: ничего не загружается)[/ru]"
+                   "[en]Advertisement\n(local stand-in: nothing is downloaded)[/en]"),
+        button("Skip", [0, -130], "[ru]Пропустить[/ru][en]Skip[/en]", "#3a4457", (200, 48)),
+    ], dim="#000000d0")
+    canvas = obj("Canvas_Screens", components=[{"type": "Canvas", "sortOrder": 10},
+                                               rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                               {"type": "ScreenKeys"}],
+                 children=[popup, pause, game_over, ad])
+    return obj("UICamera_Dialogs", children=[canvas])
 
 
 def scene():

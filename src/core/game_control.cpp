@@ -298,7 +298,8 @@ void GameControl::GainLife(int value) {
 
 void GameControl::LostLife(int value) {
     GameControl* gc = instance.get();
-    if (!gc || value == 0) {
+    // Units still arriving behind the result screen take nothing more.
+    if (!gc || value == 0 || gc->gameState == _GameState::Over) {
         return;
     }
     engine::LogDebug("GameControl: life ", gc->life, ", losing ", value);

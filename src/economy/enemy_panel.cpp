@@ -144,6 +144,9 @@ void enemy_panel::update_money(int delta) {
 }
 
 void enemy_panel::substract_life(int delta) {
+    if (ZORV::GameControl::IsGameOver()) {
+        return;
+    }
     current_life -= delta;
     if (current_life <= 0 && is_enemy_mode_avaiable()) {
         // The winner follows the player's own lives, so this is the player's win.

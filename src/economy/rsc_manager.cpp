@@ -105,7 +105,8 @@ void RscManager::OnDestroy() {
 }
 
 void RscManager::FixedUpdate() {
-    if (inert_) {
+    // Once the level has ended nothing earns behind the result screen, and the enemy buys nothing more.
+    if (inert_ || GameControl::IsGameOver()) {
         return;
     }
     Regenerate();

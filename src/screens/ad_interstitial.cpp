@@ -40,7 +40,7 @@ void ShowAdThen(std::function<void()> then) {
 
 void AdInterstitial::Awake() {
     UIScreen::Awake();
-    instance = this;
+    instance.Set(this);
 }
 
 void AdInterstitial::OnDestroy() {
@@ -49,7 +49,7 @@ void AdInterstitial::OnDestroy() {
 }
 
 void AdInterstitial::Start() {
-    BindButton(gameObject(), "Skip", kSkip);
+    BindButton(gameObject(), "Panel/Skip", kSkip);
     UIActions::Register(kSkip, [this] { Skip(); });
     gameObject().SetActive(false);
 }

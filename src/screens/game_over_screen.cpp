@@ -25,7 +25,7 @@ constexpr const char* kRate = "gameover.rate";
 
 void UIGameOverScreen::Awake() {
     UIScreen::Awake();
-    instance = this;
+    instance.Set(this);
     gameOver_.Set(ZORV::onGameOverE, [](bool won) { Show(won); });
 }
 

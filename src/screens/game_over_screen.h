@@ -10,6 +10,10 @@
 #include "ui/ui_object.h"
 #include "ui/ui_screen.h"
 
+namespace engine {
+class Text;
+}
+
 namespace ZORV {
 
 struct GameOverHooks {

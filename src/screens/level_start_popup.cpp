@@ -7,6 +7,7 @@
 #include "economy/economy_hooks.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
+#include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/ui/ui_widgets.h"
 #include "screens/screen_parts.h"
@@ -21,7 +22,7 @@ void lvl_scr::VisitFields(engine::FieldVisitor& v) {
 
 void lvl_scr::Awake() {
     UIScreen::Awake();
-    instance = this;
+    instance.Set(this);
     EconomyHooks::is_interact_available = [] { return is_interact_available; };
 }
 

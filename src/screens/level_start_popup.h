@@ -8,6 +8,10 @@
 #include "platform/engine/singleton.h"
 #include "ui/ui_screen.h"
 
+namespace engine {
+class Text;
+}
+
 namespace ZORV {
 
 struct LevelStartHooks {

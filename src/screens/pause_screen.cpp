@@ -38,7 +38,7 @@ void SizeButton(UIButton& b, float w, float h) {
 
 void UIPauseScreen::Awake() {
     UIScreen::Awake();
-    instance = this;
+    instance.Set(this);
 }
 
 void UIPauseScreen::OnDestroy() {

@@ -8,6 +8,10 @@
 #include "ui/ui_object.h"
 #include "ui/ui_screen.h"
 
+namespace engine {
+class Text;
+}
+
 namespace ZORV {
 
 struct PauseScreenHooks {

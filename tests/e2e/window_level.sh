@@ -10,7 +10,8 @@ run=(--level 3 --seed 5 --frames 1200 --prefs "$tmp" --summary)
 "$zorv" "${run[@]}" --software --mute --record "$tmp/game.jsonl" >"$tmp/window.json" 2>"$tmp/window.log" &
 zpid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
-sleep 1
+# The level-start popup counts down 2.5 s of game time before the player may act.
+sleep 3
 # Three cells of the player's field in the 1366x768 window (world points (-6,0,2), (-3,0,-2), (0,0,2)), a
 # second click on the first tower (it selects it) and open ground below the field (clears the selection).
 for xy in "423 391" "538 554" "683 391" "423 391" "683 700"; do

@@ -181,7 +181,7 @@ TEST_F(LevelScene, EachSidesTowersKillTheOtherSidesUnitsOnTheirMap) {
 
 namespace {
 
-// Plays level 2 with the committed command file and seed 7 until the level ends (or 150 s of game time),
+// Plays level 2 with the committed command file and seed 7 until the level ends (or 600 s of game time),
 // as `zorv --headless --level 2 --seed 7 --lang en --commands tests/screens/data/level2_commands.jsonl`
 // does, and returns the end state's hash.
 uint64_t ReplayLevelTwo() {
@@ -200,7 +200,7 @@ uint64_t ReplayLevelTwo() {
     ZORV::PlayerCommands commands;
     commands.Schedule(std::move(file.commands));
     auto& clock = eng.world().clock();
-    while (!ZORV::GameControl::IsGameOver() && clock.time() < 150.0 - 1e-9) {
+    while (!ZORV::GameControl::IsGameOver() && clock.time() < 600.0 - 1e-9) {
         commands.BeginFrame(eng);
         eng.Frame(clock.SimulatedFrameTime());
     }
@@ -217,7 +217,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "095e9b927fc4cc2c");
+    EXPECT_STREQ(hex, "ae2917d8b770144b");
     ZORV::ResetGameStatics();
 }
 
