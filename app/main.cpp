@@ -98,7 +98,12 @@ int main(int argc, char** argv) {
     }
     engine::Engine eng(eo);
     ZORV::RegisterGameComponents(eng.registry());
-    ZORV::ApplyGameLanguage(opt.lang);
+    // The language chosen in the game's menus holds across runs unless the command line asks for one.
+    std::string lang = opt.lang;
+    if (lang.empty() && eng.prefs().HasKey("ZORV_Language")) {
+        lang = eng.prefs().GetInt("ZORV_Language") == 1 ? "ru" : "en";
+    }
+    ZORV::ApplyGameLanguage(lang);
     if (std::string missing = ZORV::CheckRequiredCatalogues(); !missing.empty()) {
         std::fprintf(stderr, "zorv: %s\n", missing.c_str());
         return 1;
@@ -124,7 +129,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const bool levelRun = opt.level.has_value();
+    const bool levelRun = opt.level.has_value() || opt.scene == "Level";
     long long frames = opt.frames.value_or(-1);
     std::optional<double> seconds = opt.seconds;
     if (!window && !opt.frames && !opt.seconds) {
@@ -138,7 +143,8 @@ int main(int argc, char** argv) {
     auto done = [&] {
         return (frames >= 0 && clock.frameCount() >= frames) ||
                (seconds && clock.time() >= *seconds - 1e-9) ||
-               (!window && levelRun && ZORV::GameControl::IsGameOver());
+               // A replay goes on past the end of a level while it still has presses to make (continue).
+               (!window && levelRun && ZORV::GameControl::IsGameOver() && commands.waiting() == 0);
     };
     auto msSinceStart = [&] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

@@ -20,7 +20,7 @@ const char* UsageText() {
            "  --software           use the software renderer in the window too\n"
            "  --fullscreen         start fullscreen (F11 or Alt+Enter switches)\n"
            "  --mute               no sound\n"
-           "  --scene NAME         scene to open (data/scenes/NAME.json), default demo (Level with --level)\n"
+           "  --scene NAME         scene to open (data/scenes/NAME.json), default Menu (Level with --level)\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of game time (headless); a level run stops\n"
            "                       at the level's end, or after an hour of game time without --seconds\n"

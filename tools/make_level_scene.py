@@ -232,7 +232,8 @@ def screens_ui():
         # Authored bilingual texts show through their own localiser; texts the code writes are written
         # in the player's language already.
         extra = [{"type": "text_localization"}] if "[en]" in text else []
-        return obj(name, components=[rect(list(anchor), list(anchor), [0.5, 1], pos, size),
+        pivot = [0.5, 1] if anchor[1] == 1 else [0.5, 0.5]
+        return obj(name, components=[rect(list(anchor), list(anchor), pivot, pos, size),
                                      {"type": "Text", "text": text, "fontSize": font, "alignment": align,
                                       "color": color, "bold": font >= 22}] + extra)
 
@@ -248,7 +249,7 @@ def screens_ui():
 
     def screen(name, component, panel_size, children, dim="#000000a0"):
         panel = obj("Panel", components=[rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], panel_size),
-                                         {"type": "Image", "sprite": "rounded", "color": PANEL}],
+                                         {"type": "Image", "color": PANEL}],
                     children=children)
         return obj(name, components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                                      {"type": "Image", "color": dim},
@@ -264,19 +265,20 @@ def screens_ui():
         button("Language", [0, -80 - 4 * gap], "", "#3a4457"),
         button("Menu", [0, -80 - 5 * gap], "[ru]В меню[/ru][en]Main menu[/en]", "#3a4457"),
     ])
-    game_over = screen("GameOverScreen", {"type": "UIGameOverScreen"}, [520, 330], [
-        label("Title", [0, -20], [480, 44], font=30),
-        label("Message", [0, -10], [480, 90], font=20),
-        label("hint", [0, -150], [480, 40], font=14, color=TEXT2,
+    game_over = screen("GameOverScreen", {"type": "UIGameOverScreen"}, [560, 440], [
+        label("Title", [0, -20], [520, 44], font=30),
+        # Placed by the code around the panel's centre (a little lower without a research line).
+        label("Message", [0, -10], [520, 100], font=20, anchor=(0.5, 0.5)),
+        label("hint", [0, -274], [520, 32], font=14, color=TEXT2,
               text="[ru]Дальше уровни станут сложнее: улучшайте башни.[/ru]"
                    "[en]Levels get harder from here: upgrade your towers.[/en]"),
-        button("Continue", [0, -200], "[ru]Дальше[/ru][en]Continue[/en]", "#2f7cf6", (200, 50)),
-        button("Restart", [0, -200], "[ru]Заново[/ru][en]Restart[/en]", "#3a4457", (200, 50)),
-        button("Rate", [0, -262], "[ru]Оценить игру[/ru][en]Rate the game[/en]", "#3a4457", (200, 44)),
+        button("Continue", [0, -312], "[ru]Дальше[/ru][en]Continue[/en]", "#2f7cf6", (200, 56)),
+        button("Restart", [0, -312], "[ru]Заново[/ru][en]Restart[/en]", "#3a4457", (200, 56)),
+        button("Rate", [0, -376], "[ru]Оценить игру[/ru][en]Rate the game[/en]", "#3a4457", (200, 48)),
     ])
     popup = obj("LevelStartPopup", components=[
         rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 60], [360, 130]),
-        {"type": "Image", "sprite": "rounded", "color": PANEL}, {"type": "CanvasGroup"},
+        {"type": "Image", "color": PANEL}, {"type": "CanvasGroup"},
         {"type": "lvl_scr"}], children=[
         label("Text", [0, -14], [340, 56], font=40),
         label("Countdown", [0, -76], [340, 40], font=30, color="#f2c94c"),
@@ -300,7 +302,8 @@ def scene():
         obj("RscManager", components=[{"type": "RscManager", "rscList": [100], "regenerateRsc": True,
                                        "regenModList": [2], "regenMulList": [1],
                                        "sellValueMultiplier": 1}]),
-        obj("GameControl", components=[{"type": "GameControl", "levelID": 1, "life": 20, "lifeCap": 20}]),
+        obj("GameControl", components=[{"type": "GameControl", "levelID": 1, "life": 20, "lifeCap": 20,
+                                                          "mainMenuName": "Menu"}]),
         obj("TowerManager", components=[{"type": "TowerManager", "gridSize": GRID,
                                          "unavailablePrefabIDList": [11, 12]}]),
         obj("SpawnManager", components=[{

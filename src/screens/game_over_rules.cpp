@@ -65,7 +65,7 @@ GameOverView GameOverFor(int level, bool playerWon, bool rateDisabled) {
         v.message = std::string(text_localization::game_over);
     }
     v.showRate = !(level == 2 || rateDisabled);
-    v.buttonHeight = v.showRate ? 35 : 50;
+    v.buttonHeight = v.showRate ? GameOverView::kCompactButton : GameOverView::kTallButton;
     return v;
 }
 

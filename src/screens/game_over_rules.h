@@ -14,7 +14,10 @@ struct GameOverView {
     bool showContinue = false;
     bool showRestart = false;
     bool showRate = false;
-    float buttonHeight = 35; // continue and restart are 200 wide, 35 high beside the rate button, else 50
+    // Continue and restart are 200 wide, lower beside the rate button and taller alone. The heights are a
+    // finger's size at the least (48 and 56 rather than 35 and 50).
+    float buttonHeight = kCompactButton;
+    static constexpr float kCompactButton = 48, kTallButton = 56;
 };
 
 // The research a win of `level` unlocks, in both languages; "" for levels without one.

@@ -164,7 +164,7 @@ void UIGameOverScreen::OnRateButton() {
     SendEvent("OnRateButton GameOver", false);
     buttonRate.SetActive(false);
     TDSave::SetRateDisabled(true);
-    SizeButtons(50);
+    SizeButtons(GameOverView::kTallButton);
     if (GameOverHooks::askRating) {
         GameOverHooks::askRating(false);
     }

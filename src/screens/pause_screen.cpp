@@ -77,8 +77,8 @@ void UIPauseScreen::Start() {
 
 void UIPauseScreen::UpdateRateButton() {
     buttonRate.SetActive(true);
-    SizeButton(buttonResume, 200, 35);
-    SizeButton(buttonRestart, 200, 35);
+    SizeButton(buttonResume, 240, GameOverView::kCompactButton);
+    SizeButton(buttonRestart, 240, GameOverView::kCompactButton);
 }
 
 void UIPauseScreen::UpdateSettingLabels() {

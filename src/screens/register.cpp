@@ -11,6 +11,7 @@
 #include "platform/engine/scene.h"
 #include "presentation/register.h"
 #include "screens/ad_interstitial.h"
+#include "screens/demo_menu.h"
 #include "screens/game_over_screen.h"
 #include "screens/level_hud.h"
 #include "screens/level_start_popup.h"
@@ -31,6 +32,7 @@ void RegisterScreenComponents(engine::ComponentRegistry& r) {
     r.Register<lvl_scr>();
     r.Register<AdInterstitial>();
     r.Register<ScreenKeys>();
+    r.Register<Demo_Menu>();
 }
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {

@@ -25,17 +25,17 @@ struct Case {
 TEST(GameOverRules, ButtonsHintAndSizesByLevelAndOutcome) {
     const Case cases[] = {
         // level 2 never offers the rating, whatever was stored
-        {2, true, false, false, true, false, false, 50},
-        {2, false, false, false, false, true, false, 50},
+        {2, true, false, false, true, false, false, 56},
+        {2, false, false, false, false, true, false, 56},
         // elsewhere the rating shows until the player rated
-        {3, true, false, false, true, false, true, 35},
-        {3, true, true, false, true, false, false, 50},
+        {3, true, false, false, true, false, true, 48},
+        {3, true, true, false, true, false, false, 56},
         // the hint belongs to a level-9 win and a level-10 loss only
-        {9, true, false, true, true, false, true, 35},
-        {9, false, false, false, false, true, true, 35},
-        {10, false, false, true, false, true, true, 35},
-        {10, true, false, false, true, false, true, 35},
-        {12, false, true, false, false, true, false, 50},
+        {9, true, false, true, true, false, true, 48},
+        {9, false, false, false, false, true, true, 48},
+        {10, false, false, true, false, true, true, 48},
+        {10, true, false, false, true, false, true, 48},
+        {12, false, true, false, false, true, false, 56},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.won ? " won" : " lost"));
