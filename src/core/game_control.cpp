@@ -195,6 +195,7 @@ void GameControl::RunStartUp() {
         }
     }
     highestLevelID = std::max(highestLevelID, levelID);
+    engine::LogInfo("GameControl: level ", current_lvl);
 }
 
 void GameControl::ScheduleFirstLaunchNotifications() {
