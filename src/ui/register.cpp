@@ -2,11 +2,17 @@
 
 #include "platform/engine/scene.h"
 #include "ui/click_build.h"
+#include "ui/ui_control.h"
+#include "ui/ui_object.h"
+#include "ui/ui_screen.h"
 
 namespace ZORV {
 
 void RegisterGameUiComponents(engine::ComponentRegistry& r) {
     r.Register<ClickBuild>();
+    r.Register<UIControl>();
+    r.Register<UIScreen>();
+    r.Register<UIItemCallback>();
 }
 
 } // namespace ZORV
