@@ -45,7 +45,7 @@ protected:
         return o;
     }
 
-    void Frame() { eng.Frame(kFrame); }
+    virtual void Frame() { eng.Frame(kFrame); }
     // Frames until `seconds` of real time have gone by.
     void RunReal(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kFrame) {
