@@ -5,6 +5,7 @@
 #include "ui/ui_control.h"
 #include "ui/ui_object.h"
 #include "ui/ui_screen.h"
+#include "ui/ui_tooltip.h"
 
 namespace ZORV {
 
@@ -13,6 +14,7 @@ void RegisterGameUiComponents(engine::ComponentRegistry& r) {
     r.Register<UIControl>();
     r.Register<UIScreen>();
     r.Register<UIItemCallback>();
+    r.Register<UITooltip>();
 }
 
 } // namespace ZORV

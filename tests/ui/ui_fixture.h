@@ -14,6 +14,7 @@ namespace ui_test {
 class UiTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
+    explicit UiTest(engine::EngineOptions options = {}) : eng(std::move(options)) {}
     engine::Engine eng;
     engine::GameObject* canvasObj = nullptr;
 
