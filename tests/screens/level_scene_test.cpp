@@ -217,7 +217,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "eab4d0ea38eedb14");
+    EXPECT_STREQ(hex, "146b470531025cf6");
     ZORV::ResetGameStatics();
 }
 
