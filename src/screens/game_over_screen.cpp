@@ -6,12 +6,17 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/object.h"
 #include "platform/ui/ui_widgets.h"
+#include "platform/engine/log.h"
 #include "screens/ad_interstitial.h"
+#include "screens/confirm.h"
+#include "screens/rate_dialog.h"
 #include "screens/game_over_rules.h"
 #include "screens/level_start_popup.h"
 #include "screens/pause_screen.h"
 #include "screens/screen_parts.h"
+#include "ui/game_freeze.h"
 #include "ui/ui_actions.h"
+#include "ui/ui_hooks.h"
 
 namespace ZORV {
 
@@ -26,12 +31,15 @@ constexpr const char* kRate = "gameover.rate";
 void UIGameOverScreen::Awake() {
     UIScreen::Awake();
     instance.Set(this);
-    gameOver_.Set(ZORV::onGameOverE, [](bool won) { Show(won); });
+    // The input-mode controller forwards the end of the game here.
+    UIHooks::show_game_over = [](bool won) { Show(won); };
 }
 
 void UIGameOverScreen::OnDestroy() {
-    gameOver_.Reset();
     instance.Release(this);
+    if (!instance) {
+        UIHooks::show_game_over = {};
+    }
     for (const char* a : {kContinue, kRestart, kRate}) {
         UIActions::Unregister(a);
     }
@@ -124,8 +132,8 @@ void UIGameOverScreen::_ShowResult(bool playerWon) {
     GameControl::SetPauseSpeed();
     shown_ = true;
     UIScreen::_Show(false, kFadeDuration);
-    if (GameOverHooks::hideMessage) {
-        GameOverHooks::hideMessage();
+    if (UIHooks::hide_message) {
+        UIHooks::hide_message();
     }
     UpdateRateButton();
 }
@@ -136,9 +144,10 @@ void UIGameOverScreen::OnContinueButton() {
         GameOverHooks::resetHandSize();
     }
     // After level 2 the rating question opens the next level itself, without an ad.
-    if (GameControl::current_lvl == 2 && GameOverHooks::askRating) {
+    if (GameControl::current_lvl == 2 && confirm::instance) {
         Hide();
-        GameOverHooks::askRating(true);
+        confirm::instance->is_need_to_resume = false;
+        show_rate_filter_window(true);
         return;
     }
     SendEvent("OnContinueButton GameOver", true);
@@ -165,9 +174,77 @@ void UIGameOverScreen::OnRateButton() {
     buttonRate.SetActive(false);
     TDSave::SetRateDisabled(true);
     SizeButtons(GameOverView::kTallButton);
-    if (GameOverHooks::askRating) {
-        GameOverHooks::askRating(false);
+    if (confirm* c = confirm::instance.get()) {
+        c->is_need_to_resume = false;
     }
+    show_rate_filter_window(false);
+}
+
+namespace {
+
+// After an answer: a question that must not resume leaves the game frozen.
+void FreezeCheck() {
+    confirm* c = confirm::instance.get();
+    if (c && !c->is_need_to_resume) {
+        GameFreeze::set_pause_mode();
+    }
+}
+
+void OpenStorePage() {
+    if (engine::Engine* eng = engine::Engine::Current()) {
+        if (!eng->store().Open(UIGameOverScreen::appId)) {
+            engine::LogWarning("rating: the store page could not be opened");
+        }
+    }
+    TDSave::SetRateDisabled(true);
+}
+
+} // namespace
+
+void UIGameOverScreen::show_rate_filter_window(bool is_next_leven_needed) {
+    SendEvent("Rate", true);
+    confirm* c = confirm::instance.get();
+    if (!c) {
+        // No dialog in the scene: the question is skipped, and the next level still opens when asked.
+        if (is_next_leven_needed) {
+            GameControl::NextLevel();
+        }
+        return;
+    }
+    if (is_next_leven_needed) {
+        confirm::Show(
+            [](engine::GameObject*) {
+                SendEvent("RateYes", true);
+                OpenStorePage();
+                GameControl::NextLevel();
+                FreezeCheck();
+            },
+            [](engine::GameObject*) {
+                SendEvent("RateNo", true);
+                rate::Show([](engine::GameObject*) {
+                    FreezeCheck();
+                    GameControl::NextLevel();
+                });
+                FreezeCheck();
+            });
+        c->is_need_to_go_to_next_lvl = true;
+    } else {
+        confirm::Show(
+            [](engine::GameObject*) {
+                SendEvent("RateYes2", true);
+                OpenStorePage();
+                FreezeCheck();
+            },
+            [](engine::GameObject*) {
+                SendEvent("RateNo2", true);
+                rate::Show(nullptr);
+                FreezeCheck();
+            });
+    }
+    c->is_rate = true;
+    confirm::SetText(c->txt.get(), "rate_filter_title");
+    confirm::SetText(c->yes_txt.get(), "rate_filter_like");
+    confirm::SetText(c->no_txt.get(), "rate_filter_unlike");
 }
 
 } // namespace ZORV

@@ -3,8 +3,8 @@
 // a restart. Shown when either side's lives run out or the last wave is cleared; the game stays frozen
 // and nothing counts on behind it.
 #include <functional>
+#include <string>
 
-#include "core/event.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/singleton.h"
 #include "ui/ui_object.h"
@@ -17,9 +17,6 @@ class Text;
 namespace ZORV {
 
 struct GameOverHooks {
-    // The like/dislike question; `nextLevel` when its answer must open the next level.
-    static inline std::function<void(bool nextLevel)> askRating;
-    static inline std::function<void()> hideMessage; // the message popup
     static inline std::function<void()> resetHandSize; // continue starts the next level with two cards
 };
 
@@ -41,6 +38,10 @@ public:
     static void Show(bool playerWon);
     static void Hide();
     static bool IsShown();
+    // The like/dislike question; with `is_next_leven_needed` its answers go on to the next level.
+    static void show_rate_filter_window(bool is_next_leven_needed);
+    // The store page of the game (a setting of the build; letters, digits, '.' and '_').
+    static inline std::string appId = "com.zorv.game";
 
     void OnContinueButton();
     void OnRestartButton();
@@ -50,7 +51,6 @@ private:
     void _ShowResult(bool playerWon);
     void UpdateRateButton();
     void SizeButtons(float height);
-    Subscription<bool> gameOver_;
     bool shown_ = false;
 };
 

@@ -10,6 +10,8 @@
 #include "platform/engine/object.h"
 #include "platform/ui/ui_widgets.h"
 #include "screens/ad_interstitial.h"
+#include "screens/confirm.h"
+#include "screens/game_over_screen.h"
 #include "screens/game_over_rules.h"
 #include "screens/screen_parts.h"
 #include "ui/game_freeze.h"
@@ -72,6 +74,11 @@ void UIPauseScreen::Start() {
     UIActions::Register(kToggle, [] { IsShown() ? Hide() : Show(); });
     UpdateRateButton();
     UpdateSettingLabels();
+    confirm::on_rate_cancelled = [] {
+        if (UIPauseScreen* p = instance.get()) {
+            p->UpdateRateButton();
+        }
+    };
     gameObject().SetActive(false);
 }
 
@@ -160,11 +167,12 @@ void UIPauseScreen::OnRateButton() {
     SendEvent("OnRateButton PauseScreen", false);
     TDSave::SetRateDisabled(true);
     UpdateRateButton();
-    // The game stays frozen under the question; its answer or cancel decides.
-    is_need_to_resume = false;
-    if (PauseScreenHooks::askRating) {
-        PauseScreenHooks::askRating();
+    if (confirm* c = confirm::instance.get()) {
+        c->is_need_to_resume = true;
     }
+    UIGameOverScreen::show_rate_filter_window(false);
+    // The game stays frozen under the question; its answer or cancel resumes it.
+    is_need_to_resume = false;
     Hide();
 }
 

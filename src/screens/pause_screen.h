@@ -15,7 +15,6 @@ class Text;
 namespace ZORV {
 
 struct PauseScreenHooks {
-    static inline std::function<void()> askRating;     // the like/dislike question (end-of-level screen)
     static inline std::function<bool()> isMuted;       // the sound's state
     static inline std::function<void(bool)> setMuted;  // kept in the prefs by the sound side
     static inline std::function<void()> resetFreshAttempt; // hand size, cameras: state of later layers

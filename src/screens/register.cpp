@@ -11,11 +11,13 @@
 #include "platform/engine/scene.h"
 #include "presentation/register.h"
 #include "screens/ad_interstitial.h"
+#include "screens/confirm.h"
 #include "screens/demo_menu.h"
 #include "screens/game_over_screen.h"
 #include "screens/level_hud.h"
 #include "screens/level_start_popup.h"
 #include "screens/pause_screen.h"
+#include "screens/rate_dialog.h"
 #include "screens/screen_keys.h"
 #include "ui/game_freeze.h"
 #include "ui/register.h"
@@ -33,6 +35,8 @@ void RegisterScreenComponents(engine::ComponentRegistry& r) {
     r.Register<AdInterstitial>();
     r.Register<ScreenKeys>();
     r.Register<Demo_Menu>();
+    r.Register<confirm>();
+    r.Register<rate>();
 }
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {

@@ -27,6 +27,17 @@ bool IsBaseTower(const UnitTower* t);
 // The cell has the full ring of neighbours a dropped tower needs (two rings for a factory).
 bool NodeHasRoom(BuildPlatform* platform, int node, bool resource);
 
+// Aims a command at a cell: by platform name and node when the tower manager knows the platform, else by
+// the point of the cell.
+void TargetNode(PlayerCommand& c, BuildPlatform* p, int node);
+// Aims a command at a tower: its platform and node when the tower manager knows the platform, else the
+// point of the cell (or of the tower itself).
+void TargetTower(PlayerCommand& c, const UnitTower* t);
+// The command that selects `t`; with no tower, the one that clears the selection.
+PlayerCommand SelectCommand(const UnitTower* t);
+// Runs through the active command runner (next frame, recorded) or, without one, at once.
+void SendPlayerCommand(PlayerCommand c);
+
 // True when the action was carried out. Refusals show the player's message through
 // GameControl::InvalidAction where the player would see one, and are logged otherwise.
 bool ApplyCommand(const PlayerCommand& c);

@@ -159,3 +159,34 @@ TEST_F(EndOfLevel, ThePauseMenuFreezesAndResumesTheRunningSpeed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EndOfLevel, ContinueOnLevelTwoAsksTheRatingAndItsAnswersOpenLevelThree) {
+    Load(2);
+    Play(4.0);
+    enemy_panel::substract_life(enemy_panel::current_life + 5);
+    Play(0.5);
+    ZORV::UIActions::Run("gameover.continue");
+    Play(0.5);
+    // No ad: the question takes over, and its "no" opens the star rating.
+    EXPECT_EQ(eng.ads().ShownCount(), 0);
+    EXPECT_TRUE(Active("ZORV/UI/UICamera_Screen/Canvas_Dialogs/Confirm"));
+    EXPECT_TRUE(ZORV::UIActions::Run("confirm.no"));
+    Play(0.5);
+    constexpr const char* kRate = "ZORV/UI/UICamera_Dialogs/Canvas_Screens/Rate";
+    EXPECT_TRUE(Active(kRate));
+    // Posting without a star only asks for one.
+    ZORV::UIActions::Run("rate.post");
+    EXPECT_EQ(Label((std::string(kRate) + "/Panel/ButtonPost/Text").c_str()), "Tap on the stars to rate");
+    ZORV::UIActions::Run("rate.star4");
+    EXPECT_EQ(Label((std::string(kRate) + "/Panel/Button4/Text").c_str()), "★");
+    EXPECT_EQ(Label((std::string(kRate) + "/Panel/Button5/Text").c_str()), "☆");
+    EXPECT_EQ(ZORV::GameControl::current_lvl, 2);
+    ZORV::UIActions::Run("rate.post");
+    PlayUntil([] { return ZORV::GameControl::current_lvl == 3; }, 3.0);
+    EXPECT_EQ(ZORV::GameControl::current_lvl, 3);
+    EXPECT_EQ(eng.prefs().GetInt(ZORV::TDSave::kRateDisabled, 0), 1);
+}
+
+} // namespace

@@ -217,7 +217,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "bd9bd7830b002494");
+    EXPECT_STREQ(hex, "fb127950a484af17");
     ZORV::ResetGameStatics();
 }
 
