@@ -351,10 +351,55 @@ def screens_ui():
                                                "color": TEXT}])]),
         button("ButtonPost", [0, -220], "", "#2f7cf6", (240, 56)),
     ])
+    def frame(name, anchor, pos, size, thick=3, color="#f5a524"):
+        # A highlight: four bars around the part of the screen a help page explains.
+        w, h = size
+        bars = [("Top", [0, 1], [0, 1], [0, 0], [w, thick]), ("Bottom", [0, 0], [0, 0], [0, 0], [w, thick]),
+                ("Left", [0, 0], [0, 0], [0, 0], [thick, h]), ("Right", [1, 0], [1, 0], [0, 0], [thick, h])]
+        return obj(name, components=[rect(anchor, anchor, anchor, pos, [w, h])],
+                   children=[obj(n, components=[rect(a, a, p, q, sz), {"type": "Image", "color": color}])
+                             for n, a, p, q, sz in bars])
+
+    # Pages 0-7 each frame what they explain: lives, money and cards, the enemy's panel, the factory
+    # cards, the tower cards, the map switch, the next wave, and speed and pause.
+    frames = [
+        frame("frame0", [0, 1], [8, -8], [300, 60]),
+        frame("frame1", [1, 0], [-8, 8], [420, 200]),
+        frame("frame2", [1, 1], [-8, -8], [300, 96]),
+        frame("frame3", [0, 0], [8, 8], [420, 200]),
+        frame("frame4", [1, 0], [-8, 8], [420, 200]),
+        frame("frame5", [0.5, 1], [0, -8], [180, 64]),
+        frame("frame6", [0, 1], [8, -76], [220, 64]),
+        frame("frame7", [1, 1], [-8, -112], [220, 64]),
+    ]
+    help_panel = obj("Panel", components=[rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [600, 180]),
+                                          {"type": "Image", "color": PANEL}], children=[
+        label("Title", [0, -12], [560, 30], font=22, text="[ru]Как играть[/ru][en]How to play[/en]"),
+        obj("Text", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, -8], [-40, -96]),
+                                {"type": "Text", "text": "", "fontSize": 15, "alignment": 0, "color": TEXT,
+                                 "wordWrap": True}]),
+        obj("Next", components=[rect([1, 0], [1, 0], [1, 0], [-16, 12], [160, 48]),
+                                {"type": "Image", "sprite": "rounded", "color": "#2f7cf6"},
+                                {"type": "Button", "highlightedColor": "#dfe8ff", "pressedColor": "#a8b8d8"}],
+            children=[obj("Text", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                              {"type": "Text", "text": "[ru]Далее[/ru][en]Next[/en]",
+                                               "fontSize": 18, "alignment": 5, "color": "#ffffff",
+                                               "bold": True}, {"type": "text_localization"}])]),
+        obj("Cancel", components=[rect([0, 0], [0, 0], [0, 0], [16, 12], [160, 48]),
+                                  {"type": "Image", "sprite": "rounded", "color": "#3a4457"},
+                                  {"type": "Button", "highlightedColor": "#dfe8ff", "pressedColor": "#a8b8d8"}],
+            children=[obj("Text", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                              {"type": "Text", "text": "[ru]Закрыть[/ru][en]Close[/en]",
+                                               "fontSize": 18, "alignment": 5, "color": "#ffffff",
+                                               "bold": True}, {"type": "text_localization"}])]),
+    ])
+    help_screen = obj("Help", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                          {"type": "CanvasGroup"}, {"type": "help_scr"}],
+                      children=frames + [help_panel])
     canvas = obj("Canvas_Screens", components=[{"type": "Canvas", "sortOrder": 10},
                                                rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                                                {"type": "ScreenKeys"}],
-                 children=[popup, pause, game_over, rating, ad])
+                 children=[popup, help_screen, pause, game_over, rating, ad])
     return obj("UICamera_Dialogs", children=[canvas])
 
 

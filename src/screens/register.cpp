@@ -14,6 +14,7 @@
 #include "screens/confirm.h"
 #include "screens/demo_menu.h"
 #include "screens/game_over_screen.h"
+#include "screens/help_screen.h"
 #include "screens/level_hud.h"
 #include "screens/level_start_popup.h"
 #include "screens/pause_screen.h"
@@ -37,6 +38,7 @@ void RegisterScreenComponents(engine::ComponentRegistry& r) {
     r.Register<Demo_Menu>();
     r.Register<confirm>();
     r.Register<rate>();
+    r.Register<help_scr>();
 }
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {

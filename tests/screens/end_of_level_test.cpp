@@ -15,6 +15,8 @@
 #include "platform/engine/object.h"
 #include "platform/ui/ui_widgets.h"
 #include "screens/game_over_screen.h"
+#include "screens/help_screen.h"
+#include "core/text_localization.h"
 #include "screens/level_start_popup.h"
 #include "screens/pause_screen.h"
 #include "screens/register.h"
@@ -187,6 +189,40 @@ TEST_F(EndOfLevel, ContinueOnLevelTwoAsksTheRatingAndItsAnswersOpenLevelThree) {
     PlayUntil([] { return ZORV::GameControl::current_lvl == 3; }, 3.0);
     EXPECT_EQ(ZORV::GameControl::current_lvl, 3);
     EXPECT_EQ(eng.prefs().GetInt(ZORV::TDSave::kRateDisabled, 0), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EndOfLevel, HelpPagesFrameTheirPartsAndTheLastHandsOverToTheClosingPanel) {
+    Load(2);
+    Play(4.0);
+    int handedOver = 0, counter = 0;
+    HelpHooks::show_tutorial_4 = [&](int c) {
+        ++handedOver;
+        counter = c;
+    };
+    help_scr::Show();
+    Play(0.4);
+    constexpr const char* kHelp = "ZORV/UI/UICamera_Dialogs/Canvas_Screens/Help";
+    for (int page = 0; page < help_scr::kPages; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(help_scr::instance->step, page);
+        for (int f = 0; f < help_scr::kFrames; ++f) {
+            EXPECT_EQ(Active((std::string(kHelp) + "/frame" + std::to_string(f)).c_str()), f == page);
+        }
+        EXPECT_EQ(Label((std::string(kHelp) + "/Panel/Text").c_str()),
+                  text_localization::Text(help_scr::PageText(page)));
+        EXPECT_FLOAT_EQ(eng.world().FindPath((std::string(kHelp) + "/Panel").c_str())->transform().localScale().y,
+                        page >= 8 ? 2.5f : 1.0f);
+        ZORV::UIActions::Run("help.next");
+    }
+    EXPECT_FALSE(help_scr::is_shown);
+    EXPECT_FALSE(Active(kHelp));
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_EQ(counter, -1000);
+    HelpHooks::show_tutorial_4 = {};
 }
 
 } // namespace
