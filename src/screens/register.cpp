@@ -9,6 +9,7 @@
 #include "economy/tower_manager.h"
 #include "map/register.h"
 #include "platform/engine/scene.h"
+#include "presentation/camera_control.h"
 #include "presentation/register.h"
 #include "screens/level_hud.h"
 #include "ui/register.h"
@@ -39,6 +40,7 @@ void ResetGameStatics() {
     RscManager::ResetStatics();
     enemy_panel::ResetStatics();
     EnemyPurchase::ResetStatics();
+    CameraControl::ResetStatics();
 }
 
 } // namespace ZORV

@@ -9,6 +9,7 @@
 #include "map/build_platform.h"
 #include "platform/engine/log.h"
 #include "platform/physics/queries.h"
+#include "presentation/camera_control.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"
 
@@ -252,6 +253,8 @@ bool ApplyCommand(const PlayerCommand& c) {
             GameControl::SetNormalSpeed();
         }
         return true;
+    case CommandAction::SwitchMap:
+        return CameraControl::switch_map();
     }
     return false;
 }

@@ -31,6 +31,7 @@ const std::vector<ActionInfo>& Actions() {
         {CommandAction::Speed, "speed", {"speed"}},
         {CommandAction::Pause, "pause", {"pause"}},
         {CommandAction::Select, "select", {"platform", "node", "point"}},
+        {CommandAction::SwitchMap, "switch_map", {}},
     };
     return list;
 }
@@ -190,6 +191,7 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
         }
         break;
     case CommandAction::NextWave:
+    case CommandAction::SwitchMap:
         break;
     case CommandAction::Speed: {
         if (!Require(j, "speed", why)) {
@@ -249,6 +251,7 @@ std::string FormatCommand(const PlayerCommand& c) {
         }
         break;
     case CommandAction::NextWave:
+    case CommandAction::SwitchMap:
         break;
     case CommandAction::Speed:
         s += c.fast ? ",\"speed\":\"fast\"" : ",\"speed\":\"normal\"";
