@@ -390,3 +390,36 @@ TEST_F(CameraRig, MissingPictureCamerasAreReportedOnceAndSkipped) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CameraRig, RightDragTurnsAndTiltsWithinThePitchLimitsAndPansFollowTheTurn) {
+    MakeRig();
+    auto rightDrag = [&](float dx, float dy) {
+        MouseMove(600, 400);
+        MouseButton(true, 600, 400, 1);
+        Frame();
+        MouseMove(600 + dx, 400 + dy);
+        Frame();
+        MouseButton(false, 600 + dx, 400 + dy, 1);
+        Frame();
+    };
+    rightDrag(90, 0);
+    Vec3 e = rig->transform().rotation().EulerAngles();
+    EXPECT_NEAR(e.y, 90, 1e-3);
+    EXPECT_NEAR(e.x, 57, 1e-3);
+    rightDrag(0, 100);
+    EXPECT_NEAR(rig->transform().rotation().EulerAngles().x, 10, 1e-3) << "minRotateAngle";
+    rightDrag(0, -200);
+    EXPECT_NEAR(rig->transform().rotation().EulerAngles().x, 89, 1e-3) << "maxRotateAngle";
+    EXPECT_EQ(RigPos(), (Vec3{0, 0, 0})) << "turning does not pan";
+    // Turned a quarter to the right, the rig's right is the world's -z.
+    Key(engine::Key::Right, true);
+    Frame();
+    Key(engine::Key::Right, false);
+    Frame();
+    EXPECT_NEAR(RigPos().x, 0, 1e-4);
+    EXPECT_NEAR(RigPos().z, -5 * kFrame, 1e-4);
+}
+
+} // namespace
