@@ -118,6 +118,7 @@ void CameraControl::VisitFields(engine::FieldVisitor& v) {
 
 void CameraControl::Awake() {
     thisT = &transform();
+    gamePos_ = thisT->position();
     gameObject().SetViewOnly(true);
     if (instance.Claim(this)) {
         mainCam = overlayCam = renderCam = renderCam2 = {};
@@ -220,6 +221,8 @@ void CameraControl::set_target_coord(float x, float y, float z, Callback callbac
     c->camera_is_moving = true;
     c->target_coord = Vec3{x, y, z};
     c->on_camera_reached_target = OrNothing(std::move(callback));
+    c->viewTarget_ = c->target_coord;
+    c->viewFlying_ = true;
     c->FlyAndZoom();
 }
 
@@ -323,14 +326,14 @@ void CameraControl::Scroll(Vec3 delta) {
 }
 
 float CameraControl::LimitMinZ() const {
-    if (camera_is_moving || !is_towers_screen) {
+    if (viewFlying_ || !is_towers_screen) {
         return minPosZ;
     }
     return std::max(minPosZ, kTowersScreenEdge);
 }
 
 float CameraControl::LimitMaxZ() const {
-    if (camera_is_moving || is_towers_screen) {
+    if (viewFlying_ || is_towers_screen) {
         return maxPosZ;
     }
     return std::min(maxPosZ, kTowersScreenEdge);
@@ -499,13 +502,18 @@ void CameraControl::SetFov(float fov) {
     }
 }
 
+// Two flights run side by side. The game's flight starts where the last one ended, as if the player had
+// never panned, and its arrival calls back: the frame of that call is the same in a window run and in
+// its replay, which has no pans. The view's flight starts where the view is and only moves the rig.
+// Likewise the zoom that ends a stale card drag follows the game's wish alone, not the player's zoom.
 void CameraControl::FlyAndZoom() {
     const bool flying = bool(on_camera_reached_target);
     if (flying) {
-        const Vec3 d = thisT->position() - target_coord;
+        const Vec3 d = gamePos_ - target_coord;
         if (std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) > kArriveDistance) {
-            thisT->Translate(d * (-1.0f / kFlyShare));
+            gamePos_ = gamePos_ - d * (1.0f / kFlyShare);
         } else {
+            gamePos_ = target_coord;
             camera_is_moving = false;
             target_coord = Vec3{};
             // Cleared first: the callback may send the rig on its next flight.
@@ -514,12 +522,35 @@ void CameraControl::FlyAndZoom() {
             cb();
         }
     }
+    if (viewFlying_) {
+        const Vec3 d = thisT->position() - viewTarget_;
+        if (std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) > kArriveDistance) {
+            thisT->Translate(d * (-1.0f / kFlyShare));
+        } else if (!camera_is_moving) {
+            viewFlying_ = false;
+        }
+    }
+    const float step = flying ? kFlyZoomStep : kZoomStep;
+    const float floor = is_autozoom ? kAutoZoomFloor : kZoomFloor;
+    const bool dragged = CameraControlHooks::towerDragged && CameraControlHooks::towerDragged();
+    if (dragged || is_autozoom) {
+        if (gameFov_ > floor) {
+            gameFov_ -= step;
+        }
+    } else if (gameFov_ < kRestFov) {
+        const float before = gameFov_;
+        gameFov_ += step;
+        const bool handsUp =
+            !CameraControlHooks::cardsInNormalPosition || CameraControlHooks::cardsInNormalPosition();
+        if (!flying && before <= kDragEndFov && gameFov_ > kDragEndFov && !handsUp &&
+            CameraControlHooks::stopCardDrag) {
+            CameraControlHooks::stopCardDrag(false);
+        }
+    }
     engine::Camera* cam = GetMainCam();
     if (!cam) {
         return;
     }
-    const float step = flying ? kFlyZoomStep : kZoomStep;
-    const float floor = is_autozoom ? kAutoZoomFloor : kZoomFloor;
     const float fov = cam->fieldOfView;
     if (is_need_zoomed_view()) {
         if (fov > floor) {
@@ -527,12 +558,6 @@ void CameraControl::FlyAndZoom() {
         }
     } else if (fov < kRestFov) {
         SetFov(fov + step);
-        const bool handsUp =
-            !CameraControlHooks::cardsInNormalPosition || CameraControlHooks::cardsInNormalPosition();
-        if (!flying && fov <= kDragEndFov && fov + step > kDragEndFov && !handsUp &&
-            CameraControlHooks::stopCardDrag) {
-            CameraControlHooks::stopCardDrag(false);
-        }
     }
 }
 

@@ -128,7 +128,10 @@ private:
     engine::Vec3 restLocal_; // the main camera's authored place, before any fit
     float restDistance_ = 0;
     int fitWidth_ = 0, fitHeight_ = 0;
-    float lastPinch_ = -1;
+    engine::Vec3 gamePos_;    // where the game's flight is, which no pan moves
+    engine::Vec3 viewTarget_; // where the view flies
+    bool viewFlying_ = false;
+    float gameFov_ = kRestFov; // the zoom the game asks for, without the player's own
     engine::Vec2 firstPointer_;
     bool pointerSeen_ = false;
 };

@@ -423,3 +423,50 @@ TEST_F(CameraRig, RightDragTurnsAndTiltsWithinThePitchLimitsAndPansFollowTheTurn
 }
 
 } // namespace
+
+namespace {
+
+// A replay has no pans: what the game sees of a flight, its callback's frame, and the zoom's end of a
+// stale card drag, must not depend on where the player had panned or zoomed the view.
+TEST_F(CameraRig, APanOrAZoomOfThePlayerChangesNothingTheGameSees) {
+    struct Run {
+        int callbackFrame = -1;
+        int stopFrame = -1;
+    };
+    auto play = [&](bool playerMovesTheView) {
+        ZORV::CameraControl::ResetStatics();
+        ZORV::CameraControlHooks::Clear();
+        Run run;
+        int frame = 0;
+        bool dragging = true;
+        CameraControlHooks::towerDragged = [&] { return dragging; };
+        CameraControlHooks::cardsInNormalPosition = [] { return false; };
+        CameraControlHooks::stopCardDrag = [&](bool) { run.stopFrame = frame; };
+        MakeRig();
+        if (playerMovesTheView) {
+            Key(engine::Key::Down, true);
+            Frames(60);
+            Key(engine::Key::Down, false);
+            Wheel(1);
+        }
+        CameraControl::set_target_coord(0, 0, -17.4f, [&] { run.callbackFrame = frame; });
+        while (frame < 120) {
+            ++frame;
+            dragging = frame < 40;
+            Frame();
+        }
+        rig->transform().SetPosition({0, 0, 0});
+        eng.world().Destroy(rig);
+        Frame();
+        return run;
+    };
+    const Run still = play(false);
+    const Run moved = play(true);
+    ASSERT_GT(still.callbackFrame, 0);
+    ASSERT_GT(still.stopFrame, 0);
+    EXPECT_EQ(moved.callbackFrame, still.callbackFrame);
+    EXPECT_EQ(moved.stopFrame, still.stopFrame);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 35) << "the player's zoom is still on the screen";
+}
+
+} // namespace
