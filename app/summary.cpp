@@ -7,6 +7,7 @@
 #include "economy/rsc_manager.h"
 #include "economy/tower_manager.h"
 #include "platform/engine/engine.h"
+#include "presentation/camera_control.h"
 #include "ui/apply_command.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"
@@ -64,6 +65,14 @@ nlohmann::json BuildSummary(engine::Engine& eng, const RunTimes& t) {
     }
     s["towers_player"] = towersPlayer;
     s["towers_enemy"] = towersEnemy;
+    // The view, which no replay reproduces: the hash leaves it out.
+    if (const ZORV::CameraControl* rig = ZORV::CameraControl::instance.get()) {
+        const engine::Camera* cam = ZORV::CameraControl::GetMainCam();
+        s["camera_x"] = rig->transform().position().x;
+        s["camera_z"] = rig->transform().position().z;
+        s["camera_fov"] = cam ? cam->fieldOfView : 0.0f;
+        s["camera_towers_screen"] = ZORV::CameraControl::IsInTowersMode();
+    }
     s["commands_run"] = t.commandsRun;
     s["commands_applied"] = t.commandsApplied;
     return s;

@@ -403,6 +403,41 @@ def screens_ui():
     return obj("UICamera_Dialogs", children=[canvas])
 
 
+RIG_PITCH = 57
+CAMERA_DISTANCE = 21.46
+
+
+def camera_rig():
+    """The rig is the pivot on the ground the view turns about, pitched down; the main camera stands back
+    from it along the view. The rig backs the camera off further on narrow screens."""
+    main = obj("Main Camera", [0, 0, -CAMERA_DISTANCE], [
+        {"type": "Camera", "isMain": True, "fieldOfView": 45, "backgroundColor": "#1c2433"},
+        {"type": "CameraShake", "Strength": 0.12, "Duration": 0.4}], children=[
+        # Zooms with the main camera; our renderer draws the world overlays with the main camera, so it
+        # stays inactive and draws nothing of its own.
+        obj("OverlayCamera", [0, 0, 0], [{"type": "Camera", "fieldOfView": 45, "depth": 2}], active=False),
+    ])
+    # The attack screen lies at z -17.4 to -19.5, and at -20 the player's factory yard on the enemy map is
+    # in view whole.
+    return obj("CameraRig", [0, 0, 0], [{"type": "CameraControl", "minPosX": -10, "maxPosX": 10,
+                                         "minPosZ": -20, "maxPosZ": 10}],
+               children=[main], rotation=[RIG_PITCH, 0, 0])
+
+
+def render_cam(name, aim, slot):
+    """A picture-in-picture camera looking down at `aim` from 6 units; the rig sizes and places its
+    viewport from the screen shape."""
+    import math
+    pitch, yaw, dist = 50.0, 0.0, 6.0
+    p, y = math.radians(pitch), math.radians(yaw)
+    fwd = [math.cos(p) * math.sin(y), -math.sin(p), math.cos(p) * math.cos(y)]
+    pos = [round(aim[i] - fwd[i] * dist, 4) for i in range(3)]
+    x = 0.5 - 0.004 - 0.2 * 768 * 4 / 3 / 1366 if slot == 0 else 0.5 + 0.004
+    return obj(name, pos, [{"type": "Camera", "fieldOfView": 45, "depth": 1, "rectX": round(x, 4),
+                            "rectY": round(1 - 8 / 768 - 0.2, 4), "rectWidth": round(0.2 * 768 * 4 / 3 / 1366, 4),
+                            "rectHeight": 0.2, "backgroundColor": "#10141c"}], rotation=[pitch, yaw, 0])
+
+
 def scene():
     objects = [
         # The money manager comes first: the game control's creation writes the starting money.
@@ -441,13 +476,9 @@ def scene():
         obj("UIControl", components=[{"type": "UIControl", "isGameScene": True, "buildMode": 1,
                                       "targetMode": 0, "showTextOverlay": True,
                                       "scaleReferenceWidth": 1366}]),
-        obj("CameraRig", [0, 0, 0], children=[
-            obj("Main Camera", [0, 18, -9.5], [{"type": "Camera", "isMain": True, "fieldOfView": 45,
-                                               "backgroundColor": "#1c2433"}], rotation=[57, 0, 0]),
-        ]),
-        obj("RenderCam2", [0, 23, -35], [{"type": "Camera", "fieldOfView": 45, "depth": 1, "rectX": 0.72,
-                                          "rectY": 0.02, "rectWidth": 0.27, "rectHeight": 0.3,
-                                          "backgroundColor": "#10141c"}], rotation=[56, 0, 0]),
+        camera_rig(),
+        render_cam("RenderCam", [11, 0.3, 0], 0),
+        render_cam("RenderCam2", [-11, 0.15, ENEMY_Z], 1),
         obj("Sun", components=[{"type": "DirectionalLight", "intensity": 0.6, "ambient": 0.42}],
             rotation=[55, -35, 0]),
         obj("Terrain", [0, -0.1, -9], [{"type": "BoxCollider", "size": [40, 0.1, 60]}], layer=31),

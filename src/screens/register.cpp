@@ -9,6 +9,7 @@
 #include "economy/tower_manager.h"
 #include "map/register.h"
 #include "platform/engine/scene.h"
+#include "presentation/camera_control.h"
 #include "presentation/register.h"
 #include "screens/ad_interstitial.h"
 #include "screens/confirm.h"
@@ -62,6 +63,7 @@ void ResetGameStatics() {
     GameFreeze::ResetStatics();
     UIActions::Clear();
     lvl_scr::is_interact_available = false;
+    CameraControl::ResetStatics();
 }
 
 } // namespace ZORV

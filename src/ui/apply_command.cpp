@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/physics/queries.h"
 #include "ui/ui_actions.h"
+#include "presentation/camera_control.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"
 
@@ -304,6 +305,8 @@ bool ApplyCommand(const PlayerCommand& c) {
         return true;
     case CommandAction::Press:
         break;
+    case CommandAction::SwitchMap:
+        return CameraControl::switch_map();
     }
     return false;
 }

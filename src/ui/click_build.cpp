@@ -148,6 +148,9 @@ void ClickBuild::Update() {
     if (Typed(in, 'n')) {
         Send(simple(CommandAction::NextWave));
     }
+    if (in.GetKeyDown(engine::Key::Tab)) {
+        Send(simple(CommandAction::SwitchMap));
+    }
     const double scale = engine::Time::timeScale();
     if (in.GetKeyDown(engine::Key::F)) {
         PlayerCommand c = simple(CommandAction::Speed);

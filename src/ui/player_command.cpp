@@ -32,6 +32,7 @@ const std::vector<ActionInfo>& Actions() {
         {CommandAction::Pause, "pause", {"pause"}},
         {CommandAction::Select, "select", {"platform", "node", "point"}},
         {CommandAction::Press, "press", {"button"}},
+        {CommandAction::SwitchMap, "switch_map", {}},
     };
     return list;
 }
@@ -191,6 +192,7 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
         }
         break;
     case CommandAction::NextWave:
+    case CommandAction::SwitchMap:
         break;
     case CommandAction::Speed: {
         if (!Require(j, "speed", why)) {
@@ -260,6 +262,7 @@ std::string FormatCommand(const PlayerCommand& c) {
         }
         break;
     case CommandAction::NextWave:
+    case CommandAction::SwitchMap:
         break;
     case CommandAction::Speed:
         s += c.fast ? ",\"speed\":\"fast\"" : ",\"speed\":\"normal\"";

@@ -15,8 +15,10 @@ namespace ZORV {
 
 // Select is the click on a tower (or, without a target, on open ground): the selection and its range
 // ring are part of the scene state, so a recording keeps them too.
-// Press is a named button of a panel or screen (see UIActions).
-enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select, Press };
+// Press is a named button of a panel or screen (see UIActions). SwitchMap flies the view to the other
+// map: which map is on view decides what the game reports and where a touch drag puts the tower, so it is
+// a command, while pans and zooms are not.
+enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select, Press, SwitchMap };
 
 struct PlayerCommand {
     int64_t step = 0;

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Plays a level in a real window on a virtual X server with clicks and keys sent through the X server,
 # records the player's commands, replays the record headless and checks that both runs end in the same
-# state hash. usage: window_level.sh ZORV_BINARY
+# state hash. The camera is moved on the way: a Tab switch to the enemy map and back (player commands, so
+# they are recorded), then a drag that pans and a wheel turn that zooms (view only: the replay keeps the
+# rest view and must still end in the same hash). usage: window_level.sh ZORV_BINARY
 set -euo pipefail
 zorv=$1
 extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
-run=(--level 3 --seed 5 --frames 1200 --prefs "$tmp" --summary)
+run=(--level 3 --seed 5 --frames 1800 --prefs "$tmp" --summary)
 "$zorv" "${run[@]}" --software --mute --record "$tmp/game.jsonl" >"$tmp/window.json" 2>"$tmp/window.log" &
 zpid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
@@ -14,7 +16,7 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
 sleep 3
 # Three cells of the player's field in the 1366x768 window (world points (-6,0,2), (-3,0,-2), (0,0,2)), a
 # second click on the first tower (it selects it) and open ground below the field (clears the selection).
-for xy in "423 391" "538 554" "683 391" "423 391" "683 700"; do
+for xy in "456 320" "558 454" "683 320" "456 320" "683 662"; do
     xdotool mousemove --window "$wid" $xy
     sleep 0.15
     xdotool click 1
@@ -32,6 +34,24 @@ for k in u p space; do
     xdotool key --window "$wid" "$k"
     sleep 0.4
 done
+# To the enemy map and back: each flight takes about half a second.
+for _ in 1 2; do
+    xdotool key --window "$wid" Tab
+    sleep 1
+done
+# A drag to the left over open ground pans the view to the right; the wheel turned up zooms in.
+xdotool mousemove --window "$wid" 683 450
+sleep 0.1
+xdotool mousedown 1
+for x in 643 603 563 523 483; do
+    sleep 0.05
+    xdotool mousemove --window "$wid" $x 450
+done
+sleep 0.1
+xdotool mouseup 1
+sleep 0.2
+xdotool click 4
+sleep 0.5
 wait "$zpid"
 zpid=""
 "$zorv" "${run[@]}" --headless --commands "$tmp/game.jsonl" >"$tmp/replay.json" 2>"$tmp/replay.log"
@@ -42,6 +62,34 @@ if [ "$towers" -lt 2 ]; then
     cat "$tmp/game.jsonl"
     exit 1
 fi
+field() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$1" "$2"; }
+switches=$(grep -c '"switch_map"' "$tmp/game.jsonl" || true)
+if [ "$switches" -ne 2 ]; then
+    echo "FAIL: $switches map switches recorded, 2 sent"
+    cat "$tmp/game.jsonl"
+    exit 1
+fi
+# The window's view was panned and zoomed; the replay, which has no view input, was not.
+if ! python3 - "$tmp/window.json" "$tmp/replay.json" <<'PY'
+import json, sys
+w, r = (json.load(open(p)) for p in sys.argv[1:3])
+problems = []
+if not w["camera_x"] > 0.1:
+    problems.append("the drag did not pan the window's view: camera_x %s" % w["camera_x"])
+if not w["camera_fov"] < 44:
+    problems.append("the wheel did not zoom the window's view: camera_fov %s" % w["camera_fov"])
+if abs(r["camera_x"]) > 1e-3 or r["camera_fov"] != 45:
+    problems.append("the replay's view moved: camera_x %s, camera_fov %s" % (r["camera_x"], r["camera_fov"]))
+if not (w["camera_towers_screen"] and r["camera_towers_screen"]):
+    problems.append("both runs end on the own map")
+for p in problems:
+    print("FAIL:", p)
+sys.exit(1 if problems else 0)
+PY
+then
+    exit 1
+fi
+echo "view: window camera_x $(field "$tmp/window.json" camera_x), fov $(field "$tmp/window.json" camera_fov); replay camera_x $(field "$tmp/replay.json" camera_x), fov $(field "$tmp/replay.json" camera_fov)"
 w=$(hash "$tmp/window.json")
 r=$(hash "$tmp/replay.json")
 echo "window: $w, replay: $r ($(wc -l <"$tmp/game.jsonl") commands recorded)"

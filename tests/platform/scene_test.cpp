@@ -275,3 +275,21 @@ TEST_F(SceneTest, SameSeedSameInputSameHash) {
     EXPECT_EQ(a, run(7));
     EXPECT_NE(a, run(8));
 }
+
+TEST(StateHash, ViewOnlyObjectsAndTheirSubtreesAreLeftOut) {
+    Engine e;
+    GameObject* rig = e.world().CreateObject("Rig");
+    GameObject* cam = e.world().CreateObject("Cam", rig);
+    GameObject* unit = e.world().CreateObject("Unit");
+    const uint64_t all = e.StateHash();
+    cam->transform().SetLocalPosition({0, 3, 0});
+    EXPECT_NE(e.StateHash(), all) << "counted until marked";
+    rig->SetViewOnly(true);
+    const uint64_t view = e.StateHash();
+    rig->transform().SetPosition({4, 0, 1});
+    cam->transform().SetLocalPosition({0, 5, 0});
+    cam->SetActive(false);
+    EXPECT_EQ(e.StateHash(), view);
+    unit->transform().SetPosition({1, 0, 0});
+    EXPECT_NE(e.StateHash(), view);
+}

@@ -149,6 +149,7 @@ TEST_F(ClickTest, KeysSendTheirCommands) {
     auto nothing = [](const ZORV::PlayerCommand&) {};
     const Case cases[] = {
         {"N", [&] { Type("n"); }, CommandAction::NextWave, nothing},
+        {"Tab", [&] { Key(engine::Key::Tab); }, CommandAction::SwitchMap, nothing},
         {"F", [&] { Key(engine::Key::F); }, CommandAction::Speed,
          [](const ZORV::PlayerCommand& c) { EXPECT_TRUE(c.fast); }},
         {"F again", [&] { Key(engine::Key::F); }, CommandAction::Speed,

@@ -57,6 +57,7 @@ std::vector<GoodCase> GoodCases() {
     look.node = 2;
     v.push_back({R"({"step":8,"action":"select","platform":"Field","node":2})", look});
     v.push_back({R"({"step":8,"action":"select"})", Cmd(8, CommandAction::Select)});
+    v.push_back({R"({"step":12,"action":"switch_map"})", Cmd(12, CommandAction::SwitchMap)});
     return v;
 }
 
@@ -122,6 +123,7 @@ TEST(CommandParse, EachKindOfBadLineSaysWhy) {
         {R"({"step":1,"action":"sell","platform":"F","node":3,"prototype":1})",
          "unexpected field \"prototype\""},
         {R"({"step":1,"action":"select","node":3})", "missing field \"platform\""},
+        {R"({"step":1,"action":"switch_map","pause":true})", "unexpected field \"pause\" for switch_map"},
     };
     for (const BadCase& b : cases) {
         PlayerCommand c;

@@ -91,6 +91,10 @@ public:
     bool destroyed() const { return destroyed_; }
     // Templates (prefabs) are never active and never found by scene searches.
     bool isTemplate() const { return isTemplate_; }
+    // A view-only object (a camera rig, a picture-in-picture camera) and its subtree are left out of the
+    // state hash: the player moves them in a window run, but a replay never sees those moves.
+    bool viewOnly() const { return viewOnly_; }
+    void SetViewOnly(bool v) { viewOnly_ = v; }
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
@@ -135,6 +139,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool isTemplate_ = false;
+    bool viewOnly_ = false;
     bool colliderQueued_ = false;
     GameObject* parent_ = nullptr;
     std::vector<Collider*> colliders_; // enabled colliders, in the order they were enabled
