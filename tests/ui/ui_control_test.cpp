@@ -178,6 +178,35 @@ TEST_F(ControlTest, PressBesideATowerSelectsItThroughACommandAndOpensThePanel) {
     EXPECT_EQ(panel.back(), "hide");
 }
 
+TEST_F(ControlTest, FingerPressSelectsLikeTheMouse) {
+    Scene();
+    UnitTower* t = Build(0, 3, 3);
+    engine::InputEvent e;
+    e.type = engine::InputEventType::TouchDown;
+    e.finger = 0;
+    const Vec3 at = Screen(Cell(platform, 3, 4));
+    e.pos = engine::Vec2{at.x, at.y};
+    eng.QueueInput(e);
+    Frame();
+    e.type = engine::InputEventType::TouchUp;
+    eng.QueueInput(e);
+    Frame();
+    Frame();
+    EXPECT_EQ(SelectControl::GetSelectedUnit(), t);
+    EXPECT_EQ(panel, (std::vector<std::string>{"show Gun Tower"}));
+}
+
+TEST_F(ControlTest, DestroyedControllerLetsGoOfItsPlace) {
+    Scene();
+    ASSERT_EQ(UIControl::instance.get(), control);
+    eng.world().Destroy(&control->gameObject());
+    Frame();
+    EXPECT_FALSE(UIControl::instance);
+    EXPECT_FALSE(UIControl::IsGameScene());
+    UIControl* next = eng.world().CreateObject("UIControl")->AddComponent<UIControl>();
+    EXPECT_EQ(UIControl::instance.get(), next);
+}
+
 TEST_F(ControlTest, RightButtonClearsTheSelectionAndHidesThePanel) {
     Scene();
     UnitTower* t = Build(0, 3, 3);
