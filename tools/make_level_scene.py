@@ -250,9 +250,10 @@ def dialogs():
         {"type": "CanvasGroup"},
         {"type": "confirm"},
     ], children=[
-        obj("Panel", components=[centred([0, 0], [640, 320]), {"type": "Image", "color": PANEL}], children=[
-            obj("Border", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [2, 2]),
-                                      {"type": "Image", "color": BORDER, "raycastTarget": False}]),
+        # The panel's own colour is its 1 px border; the fill sits inside it.
+        obj("Panel", components=[centred([0, 0], [642, 322]), {"type": "Image", "color": BORDER}], children=[
+            obj("Fill", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-2, -2]),
+                                    {"type": "Image", "color": PANEL, "raycastTarget": False}]),
             obj("Text", components=[rect([0, 1], [1, 1], [0.5, 1], [0, -24], [-96, 170]),
                                     {"type": "Text", "text": "", "fontSize": 28, "alignment": 4 + 1,
                                      "color": TEXT, "bold": True, "wordWrap": True}]),
