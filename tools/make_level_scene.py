@@ -173,51 +173,6 @@ def gen_items():
     return items
 
 
-def ui():
-    def rect(amin, amax, pivot, pos, size):
-        return {"type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": pivot,
-                "anchoredPosition": pos, "sizeDelta": size}
-
-    def label(name, pos, text, align=0, size=18, color="#e8eefc", anchor=(0, 1), width=260):
-        return obj(name, components=[rect(list(anchor), list(anchor), list(anchor), pos, [width, 26]),
-                                     {"type": "Text", "text": text, "fontSize": size, "alignment": align,
-                                      "color": color, "bold": True}])
-
-    def item(name, pos, text, active=True, with_image=False, color="#ffd9b0"):
-        kids = [obj("Text", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
-                                        {"type": "Text", "text": text, "fontSize": 18, "alignment": 2,
-                                         "color": color, "bold": True}])]
-        if with_image:
-            kids.append(obj("Image", components=[rect([0, 0.5], [0, 0.5], [0, 0.5], [-28, 0], [22, 22]),
-                                                 {"type": "Image", "color": ORANGE, "fillMethod": 0,
-                                                  "fillAmount": 1}]))
-        return obj(name, components=[rect([1, 1], [1, 1], [1, 1], pos, [220, 26])], children=kids,
-                   active=active)
-
-    enemy = obj("LayoutControl_enemy", components=[
-        rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), {"type": "enemy_panel"}], children=[
-        item("money", [-16, -12], "0", active=False),
-        item("ItemLife", [-16, -40], "Life", active=False, with_image=True),
-        item("ItemWave", [-16, -12], "", active=True),
-    ])
-    player = obj("LayoutControl_player", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
-                                                     {"type": "LevelHud"}], children=[
-        label("PlayerMoney", [16, -12], ""),
-        label("PlayerLife", [16, -40], ""),
-        label("PlayerWave", [16, -68], ""),
-        label("Status", [0, 40], "", align=7, size=22, anchor=(0.5, 0), width=700),
-    ])
-    hud = obj("Canvas_HUD", components=[{"type": "Canvas", "sortOrder": 0},
-                                        rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
-              children=[enemy, player])
-    cards = obj("Canvas_BuildButtons", components=[{"type": "Canvas", "sortOrder": 1},
-                                                   rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])])
-    return obj("ZORV", children=[obj("UI", children=[
-        obj("UICamera_Screen", children=[hud, dialogs()]),
-        obj("UICamera", children=[cards]),
-    ])])
-
-
 PANEL = "#11151CD9"     # near-black at 85 %
 BORDER = "#2A3140"
 TEXT = "#E8ECF2"
@@ -265,6 +220,51 @@ def dialogs():
     return obj("Canvas_Dialogs", components=[{"type": "Canvas", "sortOrder": 10, "matchWidthOrHeight": 0.5},
                                              rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
                children=[confirm])
+
+
+def ui():
+    def rect(amin, amax, pivot, pos, size):
+        return {"type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": pivot,
+                "anchoredPosition": pos, "sizeDelta": size}
+
+    def label(name, pos, text, align=0, size=18, color="#e8eefc", anchor=(0, 1), width=260):
+        return obj(name, components=[rect(list(anchor), list(anchor), list(anchor), pos, [width, 26]),
+                                     {"type": "Text", "text": text, "fontSize": size, "alignment": align,
+                                      "color": color, "bold": True}])
+
+    def item(name, pos, text, active=True, with_image=False, color="#ffd9b0"):
+        kids = [obj("Text", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                        {"type": "Text", "text": text, "fontSize": 18, "alignment": 2,
+                                         "color": color, "bold": True}])]
+        if with_image:
+            kids.append(obj("Image", components=[rect([0, 0.5], [0, 0.5], [0, 0.5], [-28, 0], [22, 22]),
+                                                 {"type": "Image", "color": ORANGE, "fillMethod": 0,
+                                                  "fillAmount": 1}]))
+        return obj(name, components=[rect([1, 1], [1, 1], [1, 1], pos, [220, 26])], children=kids,
+                   active=active)
+
+    enemy = obj("LayoutControl_enemy", components=[
+        rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), {"type": "enemy_panel"}], children=[
+        item("money", [-16, -12], "0", active=False),
+        item("ItemLife", [-16, -40], "Life", active=False, with_image=True),
+        item("ItemWave", [-16, -12], "", active=True),
+    ])
+    player = obj("LayoutControl_player", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                                     {"type": "LevelHud"}], children=[
+        label("PlayerMoney", [16, -12], ""),
+        label("PlayerLife", [16, -40], ""),
+        label("PlayerWave", [16, -68], ""),
+        label("Status", [0, 40], "", align=7, size=22, anchor=(0.5, 0), width=700),
+    ])
+    hud = obj("Canvas_HUD", components=[{"type": "Canvas", "sortOrder": 0},
+                                        rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
+              children=[enemy, player])
+    cards = obj("Canvas_BuildButtons", components=[{"type": "Canvas", "sortOrder": 1},
+                                                   rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])])
+    return obj("ZORV", children=[obj("UI", children=[
+        obj("UICamera_Screen", children=[hud]),
+        obj("UICamera", children=[cards]),
+    ])])
 
 
 def scene():
@@ -322,6 +322,7 @@ def scene():
     objects += base_variants("my", (11, 0), BLUE, "#1d3f86")
     objects += base_variants("enemy", (-11, ENEMY_Z), ORANGE, "#8a4510")
     objects.append(ui())
+    objects.append(dialogs())
     return {"objects": objects}
 
 

@@ -6,7 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/ui/ui_widgets.h"
-#include "ui/apply_command.h"
+#include "ui/command_runner.h"
 #include "ui/ui_control.h"
 #include "ui/ui_hooks.h"
 

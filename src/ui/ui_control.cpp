@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "ui/apply_command.h"
+#include "ui/command_runner.h"
 #include "ui/ui.h"
 #include "ui/ui_hooks.h"
 #include "units/unit_tower.h"
@@ -33,6 +34,16 @@ template <class Fn> void ForNeighbours(BuildPlatform* p, const NodeTD* n, Fn fn)
             return;
         }
     }
+}
+
+// Selects `t`; with no tower, clears the selection.
+PlayerCommand SelectCommand(const UnitTower* t) {
+    PlayerCommand c;
+    c.action = CommandAction::Select;
+    if (t) {
+        SetCommandTarget(c, t);
+    }
+    return c;
 }
 
 } // namespace

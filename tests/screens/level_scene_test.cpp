@@ -217,7 +217,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "8f5e3734e0dc3639");
+    EXPECT_STREQ(hex, "afda1411a6566561");
     ZORV::ResetGameStatics();
 }
 
