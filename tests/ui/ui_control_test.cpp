@@ -289,6 +289,27 @@ TEST_F(ControlTest, PointAndBuildWithFreeFormPlacementRunsAsDragAfterOneWarning)
               1);
 }
 
+// Point-and-build scenes (not the game's own): a press on a free cell opens the build menu there instead of
+// looking for a tower beside it; any other press closes the menu.
+TEST_F(ControlTest, PointAndBuildPressOnAFreeCellOpensTheBuildMenu) {
+    Scene();
+    control->buildMode = int(UIControl::_BuildMode::PointNBuild);
+    std::vector<std::string> menu;
+    UIHooks::show_build_menu = [&](const SelectInfo& s) { menu.push_back("show " + std::to_string(s.nodeID)); };
+    UIHooks::hide_build_menu = [&] { menu.push_back("hide"); };
+    UnitTower* t = Build(0, 3, 3);
+    Press(Cell(platform, 3, 3));
+    ASSERT_EQ(SelectControl::GetSelectedUnit(), t);
+    EXPECT_EQ(menu, (std::vector<std::string>{"hide"}));
+    Press(Cell(platform, 4, 4)); // free, beside the tower
+    EXPECT_EQ(menu.back(), "show " + std::to_string(Id(platform, 4, 4)));
+    EXPECT_EQ(SelectControl::GetSelectedUnit(), nullptr) << "the menu takes the place of the tower's panel";
+    Press(Cell(platform, 4, 4), 1);
+    EXPECT_EQ(menu.back(), "hide");
+    UIHooks::show_build_menu = nullptr;
+    UIHooks::hide_build_menu = nullptr;
+}
+
 TEST_F(ControlTest, StaticsAnswerWithoutAnInstance) {
     EXPECT_FALSE(UIControl::IsGameScene());
     EXPECT_FALSE(UIControl::InTouchMode());
