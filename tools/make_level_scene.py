@@ -213,7 +213,7 @@ def ui():
     cards = obj("Canvas_BuildButtons", components=[{"type": "Canvas", "sortOrder": 1},
                                                    rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])])
     return obj("ZORV", children=[obj("UI", children=[
-        obj("UICamera_Screen", children=[hud, dialogs()]),
+        obj("UICamera_Screen", children=[hud]),
         obj("UICamera", children=[cards]),
         screens_ui(),
     ])])
@@ -251,9 +251,10 @@ def dialogs():
         {"type": "CanvasGroup"},
         {"type": "confirm"},
     ], children=[
-        obj("Panel", components=[centred([0, 0], [640, 320]), {"type": "Image", "color": PANEL}], children=[
-            obj("Border", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [2, 2]),
-                                      {"type": "Image", "color": BORDER, "raycastTarget": False}]),
+        # The panel's own colour is its 1 px border; the fill sits inside it.
+        obj("Panel", components=[centred([0, 0], [642, 322]), {"type": "Image", "color": BORDER}], children=[
+            obj("Fill", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-2, -2]),
+                                    {"type": "Image", "color": PANEL, "raycastTarget": False}]),
             obj("Text", components=[rect([0, 1], [1, 1], [0.5, 1], [0, -24], [-96, 170]),
                                     {"type": "Text", "text": "", "fontSize": 28, "alignment": 4 + 1,
                                      "color": TEXT, "bold": True, "wordWrap": True}]),
@@ -490,6 +491,7 @@ def scene():
     objects += base_variants("my", (11, 0), BLUE, "#1d3f86")
     objects += base_variants("enemy", (-11, ENEMY_Z), ORANGE, "#8a4510")
     objects.append(ui())
+    objects.append(dialogs())
     return {"objects": objects}
 
 

@@ -6,7 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/ui/ui_widgets.h"
-#include "ui/apply_command.h"
+#include "ui/command_runner.h"
 #include "ui/ui_control.h"
 #include "ui/ui_actions.h"
 #include "ui/ui_hooks.h"
@@ -68,8 +68,10 @@ void confirm::Awake() {
             w->onClick.Add([action] { ZORV::UIActions::Press(action); });
         }
         engine::Ref<confirm> me(this);
+        // A replay meets the press without the dialog when a window control opened it (the sale): the
+        // speeds and the sale came as their own commands, so the press of a closed dialog does nothing.
         ZORV::UIActions::Register(action, [me, handler] {
-            if (confirm* c = me.get()) {
+            if (confirm* c = me.get(); c && c->is_open) {
                 (c->*handler)();
             }
         });
@@ -114,6 +116,7 @@ void confirm::Show(ZORV::Callback yes, ZORV::Callback no) {
         ZORV::UIHooks::hide_message();
     }
     c->is_need_to_go_to_next_lvl = false;
+    c->is_open = true;
     SetPauseMode(true);
     c->callback_yes = std::move(yes);
     c->callback_no = std::move(no);
@@ -126,6 +129,7 @@ void confirm::Hide() {
     if (!c) {
         return;
     }
+    c->is_open = false;
     if (c->is_need_to_resume) {
         SetPauseMode(false);
     }

@@ -42,6 +42,7 @@ public:
     ZORV::Callback callback_yes;
     ZORV::Callback callback_no;
     bool is_need_to_resume = true;
+    bool is_open = false; // a question is asked and not yet answered
 
     static inline engine::Singleton<confirm> instance;
     // The pause screen's part of cancelling the rating question: its rate button back, its resume and

@@ -1,8 +1,5 @@
 #include "ui/apply_command.h"
 
-#include "ui/command_runner.h"
-#include "ui/ui_control.h"
-
 #include "core/game_control.h"
 #include "core/text_localization.h"
 #include "economy/economy_hooks.h"
@@ -14,6 +11,7 @@
 #include "platform/physics/queries.h"
 #include "ui/ui_actions.h"
 #include "presentation/camera_control.h"
+#include "ui/ui_control.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"
 
@@ -164,46 +162,6 @@ bool NextWave() {
 
 } // namespace
 
-// A platform the tower manager knows is named; any other (a tower's own one-node platform) is reached
-// by the point straight above the cell.
-void TargetNode(PlayerCommand& c, BuildPlatform* p, int node) {
-    if (p && FindPlatform(p->name()) == p) {
-        c.platform = p->name();
-        c.node = node;
-        c.point.reset();
-        return;
-    }
-    NodeTD* n = p ? p->GetNode(node) : nullptr;
-    c.point = n ? n->pos : engine::Vec3{};
-}
-
-void TargetTower(PlayerCommand& c, const UnitTower* t) {
-    engine::GameObject* po = t->buildPlatform.get();
-    BuildPlatform* p = po ? po->GetComponent<BuildPlatform>() : nullptr;
-    if (p && p->GetNode(t->nodeID)) {
-        TargetNode(c, p, t->nodeID);
-    } else {
-        c.point = t->GetPos();
-    }
-}
-
-PlayerCommand SelectCommand(const UnitTower* t) {
-    PlayerCommand c;
-    c.action = CommandAction::Select;
-    if (t) {
-        TargetTower(c, t);
-    }
-    return c;
-}
-
-void SendPlayerCommand(PlayerCommand c) {
-    if (PlayerCommands* r = PlayerCommands::Active()) {
-        r->Queue(std::move(c));
-    } else {
-        ApplyCommand(c);
-    }
-}
-
 bool IsBaseTower(const UnitTower* t) {
     return t->is_base() || t->name() == "Tower_Block_base" || t->name() == "Enemy_Tower_Block_base";
 }
@@ -267,6 +225,30 @@ bool NodeHasRoom(BuildPlatform* platform, int node, bool resource) {
         }
     }
     return true;
+}
+
+// A platform the tower manager knows is named; any other (a tower's own one-node platform) is reached
+// by the point straight above the cell.
+void SetCommandTarget(PlayerCommand& c, BuildPlatform* p, int node) {
+    if (p && FindPlatform(p->name()) == p) {
+        c.platform = p->name();
+        c.node = node;
+        c.point.reset();
+        return;
+    }
+    NodeTD* n = p ? p->GetNode(node) : nullptr;
+    c.point = n ? n->pos : engine::Vec3{};
+}
+
+// The node a tower stands on, or the point of the tower itself.
+void SetCommandTarget(PlayerCommand& c, const UnitTower* t) {
+    engine::GameObject* po = t->buildPlatform.get();
+    BuildPlatform* p = po ? po->GetComponent<BuildPlatform>() : nullptr;
+    if (p && p->GetNode(t->nodeID)) {
+        SetCommandTarget(c, p, t->nodeID);
+    } else {
+        c.point = t->GetPos();
+    }
 }
 
 bool ApplyCommand(const PlayerCommand& c) {

@@ -62,7 +62,7 @@ bool ClickBuild::CommandForSelected(CommandAction action, PlayerCommand& out) {
     }
     out = PlayerCommand{};
     out.action = action;
-    TargetTower(out, t);
+    SetCommandTarget(out, t);
     return true;
 }
 
@@ -81,7 +81,7 @@ bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
                 return false; // its press selected the tower already
             }
             out.action = CommandAction::Select;
-            TargetTower(out, t);
+            SetCommandTarget(out, t);
             return true;
         }
     }
@@ -97,7 +97,7 @@ bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
     }
     if (TowerAt(CommandTarget{p, s.nodeID})) {
         out.action = CommandAction::Select;
-        TargetNode(out, p, s.nodeID);
+        SetCommandTarget(out, p, s.nodeID);
         return true;
     }
     const int proto = FirstPlayerPrototype();
@@ -107,7 +107,7 @@ bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
     }
     out.action = CommandAction::Place;
     out.prototype = proto;
-    TargetNode(out, p, s.nodeID);
+    SetCommandTarget(out, p, s.nodeID);
     return true;
 }
 

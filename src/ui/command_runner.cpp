@@ -86,4 +86,12 @@ void PlayerCommands::Run(PlayerCommand c, int64_t step, int64_t frame) {
     done_.push_back(Done{std::move(c), applied});
 }
 
+void SendPlayerCommand(PlayerCommand c) {
+    if (PlayerCommands* r = PlayerCommands::Active()) {
+        r->Queue(std::move(c));
+    } else {
+        ApplyCommand(c);
+    }
+}
+
 } // namespace ZORV

@@ -55,4 +55,8 @@ private:
     PlayerCommands* previous_ = nullptr;
 };
 
+// Runs a command through the active runner (at the start of the next frame, recorded) or, without one,
+// at once.
+void SendPlayerCommand(PlayerCommand c);
+
 } // namespace ZORV

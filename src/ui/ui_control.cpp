@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "ui/apply_command.h"
+#include "ui/command_runner.h"
 #include "ui/ui.h"
 #include "ui/ui_hooks.h"
 #include "units/unit_tower.h"
@@ -33,6 +34,16 @@ template <class Fn> void ForNeighbours(BuildPlatform* p, const NodeTD* n, Fn fn)
             return;
         }
     }
+}
+
+// Selects `t`; with no tower, clears the selection.
+PlayerCommand SelectCommand(const UnitTower* t) {
+    PlayerCommand c;
+    c.action = CommandAction::Select;
+    if (t) {
+        SetCommandTarget(c, t);
+    }
+    return c;
 }
 
 } // namespace
@@ -181,11 +192,17 @@ void UIControl::Update() {
         return;
     }
     const engine::Input& in = eng->input();
-    const int pointerID = in.touchCount() == 0 ? -1 : 0;
-    if (in.GetMouseButtonDown(0) && !UI::IsCursorOnUI(pointerID) && !InTargetSelectionMode()) {
-        OnCursorDown(in.mousePosition());
+    const bool touching = in.touchCount() > 0;
+    const int pointerID = touching ? 0 : -1;
+    // The first finger stands in for the primary button.
+    const engine::TouchPhase phase = touching ? in.GetTouch(0).phase : engine::TouchPhase::Stationary;
+    const bool down = in.GetMouseButtonDown(0) || phase == engine::TouchPhase::Began;
+    const bool up = in.GetMouseButtonUp(0) || phase == engine::TouchPhase::Ended;
+    const engine::Vec2 pointer = touching ? in.GetTouch(0).position : in.mousePosition();
+    if (down && !UI::IsCursorOnUI(pointerID) && !InTargetSelectionMode()) {
+        OnCursorDown(pointer);
     }
-    if (in.GetMouseButtonUp(0) && !wasCursorOnUI) {
+    if (up && !wasCursorOnUI) {
         if (UIHooks::ability_in_target_selection && UIHooks::ability_in_target_selection()) {
             OnCursorDownAbilityTargetMode(-1);
         } else if (pendingAbilityIdx >= 0) {

@@ -173,7 +173,7 @@ TEST_F(EndOfLevel, ContinueOnLevelTwoAsksTheRatingAndItsAnswersOpenLevelThree) {
     Play(0.5);
     // No ad: the question takes over, and its "no" opens the star rating.
     EXPECT_EQ(eng.ads().ShownCount(), 0);
-    EXPECT_TRUE(Active("ZORV/UI/UICamera_Screen/Canvas_Dialogs/Confirm"));
+    EXPECT_TRUE(Active("Canvas_Dialogs/Confirm"));
     EXPECT_TRUE(ZORV::UIActions::Run("confirm.no"));
     Play(0.5);
     constexpr const char* kRate = "ZORV/UI/UICamera_Dialogs/Canvas_Screens/Rate";

@@ -217,7 +217,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "aa43cd2fd4e19809");
+    EXPECT_STREQ(hex, "426fbbb8551de7ec");
     ZORV::ResetGameStatics();
 }
 

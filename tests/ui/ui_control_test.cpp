@@ -178,6 +178,35 @@ TEST_F(ControlTest, PressBesideATowerSelectsItThroughACommandAndOpensThePanel) {
     EXPECT_EQ(panel.back(), "hide");
 }
 
+TEST_F(ControlTest, FingerPressSelectsLikeTheMouse) {
+    Scene();
+    UnitTower* t = Build(0, 3, 3);
+    engine::InputEvent e;
+    e.type = engine::InputEventType::TouchDown;
+    e.finger = 0;
+    const Vec3 at = Screen(Cell(platform, 3, 4));
+    e.pos = engine::Vec2{at.x, at.y};
+    eng.QueueInput(e);
+    Frame();
+    e.type = engine::InputEventType::TouchUp;
+    eng.QueueInput(e);
+    Frame();
+    Frame();
+    EXPECT_EQ(SelectControl::GetSelectedUnit(), t);
+    EXPECT_EQ(panel, (std::vector<std::string>{"show Gun Tower"}));
+}
+
+TEST_F(ControlTest, DestroyedControllerLetsGoOfItsPlace) {
+    Scene();
+    ASSERT_EQ(UIControl::instance.get(), control);
+    eng.world().Destroy(&control->gameObject());
+    Frame();
+    EXPECT_FALSE(UIControl::instance);
+    EXPECT_FALSE(UIControl::IsGameScene());
+    UIControl* next = eng.world().CreateObject("UIControl")->AddComponent<UIControl>();
+    EXPECT_EQ(UIControl::instance.get(), next);
+}
+
 TEST_F(ControlTest, RightButtonClearsTheSelectionAndHidesThePanel) {
     Scene();
     UnitTower* t = Build(0, 3, 3);
@@ -258,6 +287,27 @@ TEST_F(ControlTest, PointAndBuildWithFreeFormPlacementRunsAsDragAfterOneWarning)
     EXPECT_EQ(warnings.Count("PointNBuild mode is not supported when using FreeFormMode in TowerManager, "
                              "changed to DragNDrop instead"),
               1);
+}
+
+// Point-and-build scenes (not the game's own): a press on a free cell opens the build menu there instead of
+// looking for a tower beside it; any other press closes the menu.
+TEST_F(ControlTest, PointAndBuildPressOnAFreeCellOpensTheBuildMenu) {
+    Scene();
+    control->buildMode = int(UIControl::_BuildMode::PointNBuild);
+    std::vector<std::string> menu;
+    UIHooks::show_build_menu = [&](const SelectInfo& s) { menu.push_back("show " + std::to_string(s.nodeID)); };
+    UIHooks::hide_build_menu = [&] { menu.push_back("hide"); };
+    UnitTower* t = Build(0, 3, 3);
+    Press(Cell(platform, 3, 3));
+    ASSERT_EQ(SelectControl::GetSelectedUnit(), t);
+    EXPECT_EQ(menu, (std::vector<std::string>{"hide"}));
+    Press(Cell(platform, 4, 4)); // free, beside the tower
+    EXPECT_EQ(menu.back(), "show " + std::to_string(Id(platform, 4, 4)));
+    EXPECT_EQ(SelectControl::GetSelectedUnit(), nullptr) << "the menu takes the place of the tower's panel";
+    Press(Cell(platform, 4, 4), 1);
+    EXPECT_EQ(menu.back(), "hide");
+    UIHooks::show_build_menu = nullptr;
+    UIHooks::hide_build_menu = nullptr;
 }
 
 TEST_F(ControlTest, StaticsAnswerWithoutAnInstance) {
