@@ -10,6 +10,7 @@
 #include "map/register.h"
 #include "platform/engine/scene.h"
 #include "presentation/register.h"
+#include "progression/register.h"
 #include "screens/level_hud.h"
 #include "ui/register.h"
 #include "units/register.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     RegisterEconomyComponents(r);
     RegisterMapComponents(r);
     RegisterWaveComponents(r);
+    RegisterProgressionComponents(r);
     RegisterScreenComponents(r);
     RegisterGameUiComponents(r);
 }

@@ -31,6 +31,7 @@ const std::vector<ActionInfo>& Actions() {
         {CommandAction::Speed, "speed", {"speed"}},
         {CommandAction::Pause, "pause", {"pause"}},
         {CommandAction::Select, "select", {"platform", "node", "point"}},
+        {CommandAction::Perk, "perk", {"perk"}},
     };
     return list;
 }
@@ -213,6 +214,17 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
         }
         c.pause = j["pause"].get<bool>();
         break;
+    case CommandAction::Perk: {
+        if (!Require(j, "perk", why)) {
+            return false;
+        }
+        int64_t id = 0;
+        if (!WholeNumber(j["perk"], "perk", INT_MAX, id, why)) {
+            return false;
+        }
+        c.perk = int(id);
+        break;
+    }
     }
     out = std::move(c);
     return true;
@@ -255,6 +267,9 @@ std::string FormatCommand(const PlayerCommand& c) {
         break;
     case CommandAction::Pause:
         s += c.pause ? ",\"pause\":true" : ",\"pause\":false";
+        break;
+    case CommandAction::Perk:
+        s += ",\"perk\":" + std::to_string(c.perk);
         break;
     }
     s += '}';

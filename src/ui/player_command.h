@@ -15,7 +15,8 @@ namespace ZORV {
 
 // Select is the click on a tower (or, without a target, on open ground): the selection and its range
 // ring are part of the scene state, so a recording keeps them too.
-enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select };
+// Perk buys a research item of the scene's perk list by its catalogue id.
+enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select, Perk };
 
 struct PlayerCommand {
     int64_t step = 0;
@@ -29,6 +30,7 @@ struct PlayerCommand {
     std::optional<engine::Vec3> point; // a world point over a platform cell
     bool fast = false;                 // speed: fast, else normal
     bool pause = false;                // pause: on, else back to the normal speed
+    int perk = -1;                     // perk: the perk's catalogue id
 
     bool operator==(const PlayerCommand&) const = default;
 };
