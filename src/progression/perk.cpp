@@ -5,6 +5,7 @@
 #include "core/catalogue_reader.h"
 #include "core/game_control.h"
 #include "core/item_db.h"
+#include "core/text_localization.h"
 #include "economy/rsc_manager.h"
 #include "economy/tower_manager.h"
 #include "platform/engine/log.h"
@@ -68,7 +69,9 @@ std::string Perk::GetDespUnavailable() const {
         std::string s = "require ";
         for (size_t i = 0; i < prereq.size(); ++i) {
             const db::TDItem* p = Perk_DB::GetPrefab(prereq[i]);
-            s += (i ? ", " : "") + (p ? p->name : std::to_string(prereq[i]));
+            // The text is English only, so the names are too.
+            s += (i ? ", " : "") +
+                 (p ? text_localization::get_locale(Language::English, p->name) : std::to_string(prereq[i]));
         }
         return s;
     }
