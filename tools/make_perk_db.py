@@ -23,7 +23,7 @@ HEAVY_CANNON = 37
 PLAYER_TURRETS = [MACHINE_GUN, CANNON, LASER, SLOW_COMMON, SLOW_RARE, HEAVY_CANNON]
 PLAYER_BUILDINGS = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, HEAVY_CANNON]
 # Effect catalogue ids (data/DB/EffectDB.json).
-SLOW_I, SLOW_II, DOT_II = 0, 1, 5
+SLOW_I, SLOW_II, DOT_I = 0, 1, 4
 
 STAT_FIELDS = ["buildDuration", "sellDuration", "hp", "sh", "shRegen", "shStagger", "hpRate", "shRate",
                "speed", "dodge", "dmgReduc", "critReduc", "hit", "damageMin", "damageMax", "attackRange",
@@ -98,10 +98,11 @@ def tree():
              "Все постройки на 10% дешевле", MODIFY_TOWER, 2, X, prereq=[1], towerPIDList=PLAYER_BUILDINGS,
              effect=effect("Cheap Materials", X, cost=[0.9] * RESOURCES)),
         # Towers.
-        # Tower damage and fire rate are the records' own; perks reach them through effects.
-        perk(2, "Searing Beams", "Жгучие лучи", "Laser hits also set a fierce fire",
-             "Попадания лазера вдобавок вызывают сильный пожар", MODIFY_TOWER, 2, M, towerPIDList=[LASER],
-             effect=effect("Searing Beams", M, effectOnHitIDList=[DOT_II])),
+        # Tower damage and fire rate are the records' own; perks reach them through effects. A tower's
+        # on-hit effects share its source, so an added one goes to towers that have none of their own.
+        perk(2, "Incendiary Shells", "Зажигательные снаряды", "Cannon hits also set a fire",
+             "Попадания пушек вдобавок вызывают пожар", MODIFY_TOWER, 2, M, towerPIDList=[CANNON, HEAVY_CANNON],
+             effect=effect("Incendiary Shells", M, effectOnHitIDList=[DOT_I])),
         perk(6, "Long Barrels", "Длинные стволы", "Turrets reach 15% further",
              "Башни бьют на 15% дальше", MODIFY_TOWER, 2, X, prereq=[2], towerPIDList=PLAYER_TURRETS,
              effect=effect("Long Barrels", X, attackRange=1.15)),

@@ -57,6 +57,9 @@ std::vector<GoodCase> GoodCases() {
     look.node = 2;
     v.push_back({R"({"step":8,"action":"select","platform":"Field","node":2})", look});
     v.push_back({R"({"step":8,"action":"select"})", Cmd(8, CommandAction::Select)});
+    PlayerCommand perk = Cmd(12, CommandAction::Perk);
+    perk.perk = 9;
+    v.push_back({R"({"step":12,"action":"perk","perk":9})", perk});
     return v;
 }
 
@@ -122,6 +125,9 @@ TEST(CommandParse, EachKindOfBadLineSaysWhy) {
         {R"({"step":1,"action":"sell","platform":"F","node":3,"prototype":1})",
          "unexpected field \"prototype\""},
         {R"({"step":1,"action":"select","node":3})", "missing field \"platform\""},
+        {R"({"step":1,"action":"perk"})", "missing field \"perk\""},
+        {R"({"step":1,"action":"perk","perk":-1})", "\"perk\" must not be negative"},
+        {R"({"step":1,"action":"perk","perk":2,"node":1})", "unexpected field \"node\" for perk"},
     };
     for (const BadCase& b : cases) {
         PlayerCommand c;
