@@ -367,10 +367,21 @@ void PerkManager::RebuildFolds() {
     const std::vector<const Perk*> units = BoundPerks(uPIDList);
     f.unitActive = !units.empty();
     if (f.unitActive) {
-        for (int id : NamedIDs(units, &Perk::towerPIDList)) {
+        const std::vector<int> ids = NamedIDs(units, &Perk::towerPIDList);
+        for (int id : ids) {
             f.unit.push_back(FoldUnit(units, id));
         }
         f.unitRest = FoldUnit(units, kRestID);
+        // Catalogue ids are small: a table from id to fold answers a query in one look.
+        constexpr int64_t kMaxTable = 4096;
+        const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
+        if (!ids.empty() && int64_t(*hi) - *lo < kMaxTable) {
+            f.unitBase = *lo;
+            f.unitSlot.assign(size_t(int64_t(*hi) - *lo + 1), -1);
+            for (size_t i = 0; i < ids.size(); ++i) {
+                f.unitSlot[size_t(int64_t(ids[i]) - *lo)] = int(i);
+            }
+        }
     }
     const std::vector<const Perk*> effects = BoundPerks(ePIDList);
     f.effectActive = !effects.empty();

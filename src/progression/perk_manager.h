@@ -7,6 +7,7 @@
 // The queries are inline so that units and the money logic ask them without linking the manager.
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ struct PerkUpgradeUnlock {
 struct PerkFolds {
     bool unitActive = false, effectActive = false;
     std::vector<PerkUnitFold> unit; // ids named by some perk
+    // unit[unitSlot[id - unitBase]] is the fold of a named id; -1 and ids outside: unitRest.
+    int unitBase = 0;
+    std::vector<int> unitSlot;
     PerkUnitFold unitRest;
     std::vector<PerkEffectFold> effect;
     PerkEffectFold effectRest;
@@ -339,9 +343,17 @@ public:
 
 private:
     static const PerkUnitFold& UnitFold(int id) {
-        for (const PerkUnitFold& f : folds.unit) {
-            if (f.id == id) {
-                return f;
+        const size_t k = size_t(int64_t(id) - folds.unitBase);
+        if (k < folds.unitSlot.size()) {
+            const int slot = folds.unitSlot[k];
+            return slot >= 0 ? folds.unit[size_t(slot)] : folds.unitRest;
+        }
+        if (folds.unitSlot.empty()) {
+            // Ids spread too wide for a table.
+            for (const PerkUnitFold& f : folds.unit) {
+                if (f.id == id) {
+                    return f;
+                }
             }
         }
         return folds.unitRest;

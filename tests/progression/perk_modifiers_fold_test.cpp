@@ -21,8 +21,11 @@ TEST_F(PerkTest, ApplyToAllReachesEveryUnitAndAnEmptyTargetListNone) {
     Perk some = Tower(3, _EffType::Multiplier, {4});
     some.effect.stats.hp = 2;
     some.effect.stats.cost = {0.5f};
-    Manager({all, none, some}, 10);
-    for (int id : {1, 2, 3}) {
+    // Named ids too far apart for the lookup table.
+    Perk far = Tower(4, _EffType::Multiplier, {100000});
+    far.effect.stats.hp = 3;
+    Manager({all, none, some, far}, 10);
+    for (int id : {1, 2, 3, 4}) {
         ASSERT_TRUE(Buy(id));
     }
     struct Case {
@@ -35,6 +38,7 @@ TEST_F(PerkTest, ApplyToAllReachesEveryUnitAndAnEmptyTargetListNone) {
         {"mod adds to the start value", PerkManager::GetModUnitDodge(5, 0.5f), 0.75f},
         {"mul, named tower", PerkManager::GetMulUnitHP(4, 1), 2},
         {"mul, not named", PerkManager::GetMulUnitHP(5, 1), 1},
+        {"mul, a far id", PerkManager::GetMulUnitHP(100000, 1), 3},
         {"untouched stat", PerkManager::GetModUnitSH(4, 0), 0},
     };
     for (const Case& c : cases) {
