@@ -8,6 +8,7 @@
 #include "core/catalogue_check.h"
 #include "core/game_control.h"
 #include "core/language.h"
+#include "core/zorv.h"
 #include "economy/rsc_manager.h"
 #include "economy/tower_manager.h"
 #include "map/build_platform.h"
@@ -169,8 +170,15 @@ TEST_F(PerkLevel, ANewTowerPerkPutsItsTowerInTheCardsPlace) {
     const int cannon = indexOf(kCannonTower);
     ASSERT_GE(cannon, 0);
     EXPECT_EQ(indexOf(kHeavyCannonTower), -1);
-    // Its prerequisites first, and not before the second wave.
+    // Its prerequisites first, and not before the second wave; a refusal says why.
+    std::vector<std::string> popups;
+    ZORV::Subscription<const std::string&, bool, bool> sub;
+    sub.Set(ZORV::ZORV::onPopupMessageE, [&](const std::string& m, bool, bool) { popups.push_back(m); });
+    const int rsc = PerkManager::GetRsc();
     EXPECT_FALSE(Buy(kHeavyCannon));
+    EXPECT_EQ(PerkManager::GetRsc(), rsc);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0], "require Long Barrels");
     ASSERT_TRUE(Buy(kIncendiaryShells));
     ASSERT_TRUE(Buy(kLongBarrels));
     Play(40);
