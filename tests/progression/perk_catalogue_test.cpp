@@ -103,7 +103,7 @@ TEST_F(PerkTest, TheShippedTreeIsWholeAndBilingual) {
         }
     }
     EXPECT_GE(deepest, 2);
-    // Abilities are not in the game, and two kinds change nothing by design (a resource grant only logs,
+    // Abilities are not in the game, and two kinds change nothing in it (a resource grant only logs,
     // perk prices stay as they are): the tree has every other kind.
     const std::set<int> all{0, 2, 4, 6, 7, 8, 9, 11, 12, 13, 14, 15, 19};
     EXPECT_EQ(types, all);
