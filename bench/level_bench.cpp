@@ -21,6 +21,7 @@
 #include "economy/tower_manager.h"
 #include "map/build_platform.h"
 #include "map/path.h"
+#include "progression/perk_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/world.h"
 #include "screens/register.h"
@@ -64,7 +65,7 @@ struct LevelField {
     std::vector<const ZORV::UnitCreep*> orangeProtos, blueProtos;
     std::vector<ZORV::UnitCreep*> creeps;
 
-    LevelField(int towers, int creepCount) {
+    LevelField(int towers, int creepCount, int perks = 0) {
         ZORV::ResetGameStatics();
         // Everything the level scene names, registered as the game registers it.
         ZORV::RegisterGameComponents(eng.registry());
@@ -83,7 +84,7 @@ struct LevelField {
             return;
         }
         HoldLivesAndMoney();
-        if (!FindMaps() || !BuildTowers(towers)) {
+        if (!BuyModifierPerks(perks) || !FindMaps() || !BuildTowers(towers)) {
             return;
         }
         // Construction takes at most three seconds of game time.
@@ -97,6 +98,58 @@ struct LevelField {
         SpreadCreeps(creepCount);
     }
     ~LevelField() { ZORV::ResetGameStatics(); }
+
+    // `count` bought perks that every stat read of towers, creeps and effects passes through: tower
+    // modifiers and multipliers on both sides' towers (one for every unit), and effect perks on the slows.
+    // Their values leave the fight as it is (no range, fire or slow changes), so the step does the same
+    // work and the difference is the cost of asking the perks.
+    bool BuyModifierPerks(int count) {
+        if (count == 0) {
+            return true;
+        }
+        ZORV::PerkManager* m = ZORV::PerkManager::instance.get();
+        if (!m) {
+            error = "the level has no perk manager";
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            ZORV::Perk p;
+            p.prefabID = 1000 + i;
+            const bool mul = i % 2 == 1;
+            p.effType = mul ? ZORV::_EffType::Multiplier : ZORV::_EffType::Modifier;
+            if (mul) {
+                p.effect.SetAsMultiplier(true);
+            } else {
+                p.effect.SetAsModifier(true);
+            }
+            p.effect.stats.cost = p.effect.stats.rscGain = {mul ? 1.f : 0.f};
+            if (i % 5 == 4) {
+                p.type = ZORV::_PerkType::ModifyEffect;
+                p.effectPIDList = {0, 1, 6};
+            } else {
+                p.type = ZORV::_PerkType::ModifyTower;
+                p.towerPIDList = {i % 7, 18 + i % 5, 13 + i % 5};
+                p.applyToAll = i == 0;
+                if (mul) {
+                    p.effect.stats.hp = 1.1f;
+                    p.effect.stats.buildDuration = 0.9f;
+                    p.effect.stats.cost = {0.95f};
+                } else {
+                    p.effect.stats.hp = 1;
+                    p.effect.stats.sellDuration = 0.5f;
+                }
+            }
+            m->perkList.push_back(p);
+        }
+        ZORV::PerkManager::GainRsc(count);
+        for (int i = 0; i < count; ++i) {
+            if (!ZORV::PerkManager::PurchasePerk(ZORV::PerkManager::GetPerkIndex(1000 + i))) {
+                error = "a perk was not bought";
+                return false;
+            }
+        }
+        return true;
+    }
 
     // One physics step and the rest of its frame (aiming, projectile flight, routines), as the game runs
     // them; the benchmark times the step alone.
@@ -304,8 +357,8 @@ struct LevelField {
     }
 };
 
-void BM_LevelStep(benchmark::State& state, int creepCount, int towerCount) {
-    LevelField field(towerCount, creepCount);
+void BM_LevelStep(benchmark::State& state, int creepCount, int towerCount, int perks = 0) {
+    LevelField field(towerCount, creepCount, perks);
     if (!field.error.empty()) {
         state.SkipWithError(field.error.c_str());
         return;
@@ -360,6 +413,8 @@ void BM_LevelStep(benchmark::State& state, int creepCount, int towerCount) {
 }
 
 BENCHMARK_CAPTURE(BM_LevelStep, Creeps2000Towers200, 2000, 200)->Unit(benchmark::kMicrosecond);
+// The same step with ten bought modifier perks, which every stat read then folds in.
+BENCHMARK_CAPTURE(BM_LevelStep, Creeps2000Towers200Perks10, 2000, 200, 10)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LevelStep, Creeps4000Towers200, 4000, 200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

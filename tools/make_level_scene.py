@@ -445,10 +445,13 @@ def scene():
         obj("RscManager", components=[{"type": "RscManager", "rscList": [100], "regenerateRsc": True,
                                        "regenModList": [2], "regenMulList": [1],
                                        "sellValueMultiplier": 1}]),
+        # Lives are capped and may regenerate, so that the life perks have something to change.
         obj("GameControl", components=[{"type": "GameControl", "levelID": 1, "life": 20, "lifeCap": 20,
-                                                          "mainMenuName": "Menu"}]),
+                                        "capLife": True, "regenLife": True, "mainMenuName": "Menu"}]),
         obj("TowerManager", components=[{"type": "TowerManager", "gridSize": GRID,
                                          "unavailablePrefabIDList": [11, 12]}]),
+        # Research points come with cleared waves; a few perks per level.
+        obj("PerkManager", components=[{"type": "PerkManager", "inGameScene": True, "rsc": 2}]),
         obj("SpawnManager", components=[{
             "type": "SpawnManager", "endlessMode": True, "spawnCDType": 0, "skippable": True,
             "genWaveOnStart": False, "autoStart": True,
@@ -457,7 +460,7 @@ def scene():
                 "attTotalUnitCount": {"startValue": 2, "incrementRate": 0.5, "limitMax": 14},
                 "attLifeGainOnCleared": {"startValue": 0, "incrementRate": 0},
                 "attRscGainOnCleared": [{"startValue": 20, "incrementRate": 2, "limitMax": 60}],
-                "attPerkRscGainOnCleared": {"startValue": 0, "incrementRate": 0},
+                "attPerkRscGainOnCleared": {"startValue": 1, "incrementRate": 0},
                 "attAbilityRscGainOnCleared": {"startValue": 0, "incrementRate": 0},
                 "limitSubWaveCountToPath": True, "similarSubWave": False,
                 "genItemList": gen_items(),

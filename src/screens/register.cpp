@@ -16,6 +16,7 @@
 #include "screens/demo_menu.h"
 #include "screens/game_over_screen.h"
 #include "screens/help_screen.h"
+#include "progression/register.h"
 #include "screens/level_hud.h"
 #include "screens/level_start_popup.h"
 #include "screens/pause_screen.h"
@@ -49,6 +50,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     RegisterEconomyComponents(r);
     RegisterMapComponents(r);
     RegisterWaveComponents(r);
+    RegisterProgressionComponents(r);
     RegisterScreenComponents(r);
     RegisterGameUiComponents(r);
 }

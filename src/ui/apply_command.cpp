@@ -12,6 +12,7 @@
 #include "ui/ui_actions.h"
 #include "presentation/camera_control.h"
 #include "ui/ui_control.h"
+#include "progression/perk_manager.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"
 
@@ -152,6 +153,28 @@ bool Select(const PlayerCommand& c) {
     return true;
 }
 
+// The perk screen offers the purchase only for a perk that is available; the purchase itself refuses the
+// unaffordable and the bought.
+bool BuyPerk(const PlayerCommand& c) {
+    const int idx = PerkManager::GetPerkIndex(c.perk);
+    Perk* p = PerkManager::GetPerkFromList(idx);
+    if (!p) {
+        engine::LogWarning("perk: the scene has no perk ", c.perk);
+        return false;
+    }
+    if (p->IsPurchased()) {
+        engine::LogInfo("perk: '", p->name, "' is already purchased");
+        return false;
+    }
+    if (!p->IsAvailable()) {
+        const std::string why = p->GetDespUnavailable();
+        engine::LogInfo("refused: ", why);
+        GameControl::InvalidAction(why);
+        return false;
+    }
+    return PerkManager::PurchasePerk(idx);
+}
+
 bool NextWave() {
     const int wave = SpawnManager::GetCurrentWaveIndex();
     const bool started = GameControl::HasGameStarted(), over = GameControl::IsGameOver();
@@ -278,6 +301,8 @@ bool ApplyCommand(const PlayerCommand& c) {
             GameControl::SetNormalSpeed();
         }
         return true;
+    case CommandAction::Perk:
+        return BuyPerk(c);
     case CommandAction::Pause:
         if (c.pause) {
             GameControl::SetPauseSpeed();

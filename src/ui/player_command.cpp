@@ -33,6 +33,7 @@ const std::vector<ActionInfo>& Actions() {
         {CommandAction::Select, "select", {"platform", "node", "point"}},
         {CommandAction::Press, "press", {"button"}},
         {CommandAction::SwitchMap, "switch_map", {}},
+        {CommandAction::Perk, "perk", {"perk"}},
     };
     return list;
 }
@@ -226,6 +227,17 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
         }
         c.button = j["button"].get<std::string>();
         break;
+    case CommandAction::Perk: {
+        if (!Require(j, "perk", why)) {
+            return false;
+        }
+        int64_t id = 0;
+        if (!WholeNumber(j["perk"], "perk", INT_MAX, id, why)) {
+            return false;
+        }
+        c.perk = int(id);
+        break;
+    }
     }
     out = std::move(c);
     return true;
@@ -272,6 +284,9 @@ std::string FormatCommand(const PlayerCommand& c) {
         break;
     case CommandAction::Press:
         s += ",\"button\":" + Json(c.button).dump();
+        break;
+    case CommandAction::Perk:
+        s += ",\"perk\":" + std::to_string(c.perk);
         break;
     }
     s += '}';

@@ -17,8 +17,9 @@ namespace ZORV {
 // ring are part of the scene state, so a recording keeps them too.
 // Press is a named button of a panel or screen (see UIActions). SwitchMap flies the view to the other
 // map: which map is on view decides what the game reports and where a touch drag puts the tower, so it is
-// a command, while pans and zooms are not.
-enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select, Press, SwitchMap };
+// a command, while pans and zooms are not. Perk buys a research item of the scene's perk list by its
+// catalogue id.
+enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select, Press, SwitchMap, Perk };
 
 struct PlayerCommand {
     int64_t step = 0;
@@ -33,6 +34,7 @@ struct PlayerCommand {
     bool fast = false;                 // speed: fast, else normal
     bool pause = false;                // pause: on, else back to the normal speed
     std::string button;                // press: the button's action name
+    int perk = -1;                     // perk: the perk's catalogue id
 
     bool operator==(const PlayerCommand&) const = default;
 };

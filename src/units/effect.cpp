@@ -1,6 +1,7 @@
 #include "units/effect.h"
 
 #include "core/catalogue_reader.h"
+#include "progression/perk_manager.h"
 #include "units/battle_hooks.h"
 #include "units/unit.h"
 
@@ -89,8 +90,9 @@ Effect Effect::Clone() const {
 }
 
 Effect Effect::ModifyWithPerk() const {
-    // Effect perks change an effect only once perk records can be bought; until then no perk applies.
-    return Clone();
+    Effect e = Clone();
+    PerkManager::ModifyEffect(e);
+    return e;
 }
 
 namespace {

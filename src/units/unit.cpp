@@ -187,28 +187,28 @@ float Unit::GetFullHP(bool next) const {
         engine::LogDebug(name(), ": hit point modifier total near 5 ignored");
         mod = 0;
     } else {
-        mod = ModStat(effMod, PerkManager::GetModUnitHP(prefabID, 0));
+        mod = ModStat(effMod, PerkManager::GetModUnitHP(PerkUnitID(), 0));
     }
     float effMul = activeEffectMul.stats.hp;
-    float mul = (effMul > 4.9f && effMul < 5.1f) ? 1.f : effMul * PerkManager::GetMulUnitHP(prefabID, 1);
+    float mul = (effMul > 4.9f && effMul < 5.1f) ? 1.f : effMul * PerkManager::GetMulUnitHP(PerkUnitID(), 1);
     return (LevelStats(next).hp + mod) * mul;
 }
 
 float Unit::GetFullSH() const {
-    return (LevelStats().sh + activeEffectMod.stats.sh + PerkManager::GetModUnitSH(prefabID, 0)) *
-           activeEffectMul.stats.sh * PerkManager::GetMulUnitSH(prefabID, 1);
+    return (LevelStats().sh + activeEffectMod.stats.sh + PerkManager::GetModUnitSH(PerkUnitID(), 0)) *
+           activeEffectMul.stats.sh * PerkManager::GetMulUnitSH(PerkUnitID(), 1);
 }
 
 float Unit::GetSHRegen() const {
     return (LevelStats().shRegen + activeEffectMod.stats.shRegen +
-            PerkManager::GetModUnitSHRegen(prefabID, 0)) *
-           activeEffectMul.stats.shRegen * PerkManager::GetMulUnitSHRegen(prefabID, 1);
+            PerkManager::GetModUnitSHRegen(PerkUnitID(), 0)) *
+           activeEffectMul.stats.shRegen * PerkManager::GetMulUnitSHRegen(PerkUnitID(), 1);
 }
 
 float Unit::GetSHStagger() const {
     return (LevelStats().shStagger + activeEffectMod.stats.shStagger +
-            PerkManager::GetModUnitSHStagger(prefabID, 0)) *
-           activeEffectMul.stats.shStagger * PerkManager::GetMulUnitSHStagger(prefabID, 1);
+            PerkManager::GetModUnitSHStagger(PerkUnitID(), 0)) *
+           activeEffectMul.stats.shStagger * PerkManager::GetMulUnitSHStagger(PerkUnitID(), 1);
 }
 
 float Unit::GetSpeed() const {
@@ -222,28 +222,28 @@ float Unit::GetAttackRange(bool next) const {
     }
     float effMul = activeEffectMul.stats.attackRange;
     float mul =
-        (effMul > 1.9f && effMul < 2.1f) ? 1.f : effMul * PerkManager::GetMulUnitAttackRange(prefabID, 1);
+        (effMul > 1.9f && effMul < 2.1f) ? 1.f : effMul * PerkManager::GetMulUnitAttackRange(PerkUnitID(), 1);
     // The modifier total (ignored too when near 2) is not part of the range.
     return LevelStats().attackRange * mul;
 }
 
 float Unit::GetDodge() const {
-    float v = (LevelStats().dodge + activeEffectMod.stats.dodge + PerkManager::GetModUnitDodge(prefabID, 0)) *
-              activeEffectMul.stats.dodge * PerkManager::GetMulUnitDodge(prefabID, 1);
+    float v = (LevelStats().dodge + activeEffectMod.stats.dodge + PerkManager::GetModUnitDodge(PerkUnitID(), 0)) *
+              activeEffectMul.stats.dodge * PerkManager::GetMulUnitDodge(PerkUnitID(), 1);
     return std::max(0.f, v);
 }
 
 float Unit::GetDmgReduction() const {
     float v = (LevelStats().dmgReduc + activeEffectMod.stats.dmgReduc +
-               PerkManager::GetModUnitDmgReduc(prefabID, 0)) *
-              activeEffectMul.stats.dmgReduc * PerkManager::GetMulUnitDmgReduc(prefabID, 1);
+               PerkManager::GetModUnitDmgReduc(PerkUnitID(), 0)) *
+              activeEffectMul.stats.dmgReduc * PerkManager::GetMulUnitDmgReduc(PerkUnitID(), 1);
     return std::clamp(v, 0.f, 1.f);
 }
 
 float Unit::GetCritReduction() const {
     float v = (LevelStats().critReduc + activeEffectMod.stats.critReduc +
-               PerkManager::GetModUnitCritReduc(prefabID, 0)) *
-              activeEffectMul.stats.critReduc * PerkManager::GetMulUnitCritReduc(prefabID, 1);
+               PerkManager::GetModUnitCritReduc(PerkUnitID(), 0)) *
+              activeEffectMul.stats.critReduc * PerkManager::GetMulUnitCritReduc(PerkUnitID(), 1);
     return std::max(0.f, v);
 }
 
@@ -254,8 +254,8 @@ bool Unit::GetImmunedToCrit() const {
 
 float Unit::GetEffectOnHitChance() const {
     return (LevelStats().effectOnHitChance + activeEffectMod.stats.effectOnHitChance +
-            PerkManager::GetModUnitEffOnHitChance(prefabID, 0)) *
-           activeEffectMul.stats.effectOnHitChance * PerkManager::GetMulUnitEffOnHitChance(prefabID, 1);
+            PerkManager::GetModUnitEffOnHitChance(PerkUnitID(), 0)) *
+           activeEffectMul.stats.effectOnHitChance * PerkManager::GetMulUnitEffOnHitChance(PerkUnitID(), 1);
 }
 
 std::vector<float> Unit::GetRscGain() const {
@@ -267,9 +267,9 @@ std::vector<float> Unit::GetRscGain() const {
 void Unit::GetRscGain(std::vector<float>& g) const {
     g = LevelStats().rscGain;
     RscList::Add(g, activeEffectMod.stats.rscGain);
-    RscList::Add(g, PerkManager::GetModUnitRscGain(prefabID));
+    RscList::Add(g, PerkManager::GetModUnitRscGain(PerkUnitID()));
     RscList::Mul(g, activeEffectMul.stats.rscGain);
-    RscList::Mul(g, PerkManager::GetMulUnitRscGain(prefabID));
+    RscList::Mul(g, PerkManager::GetMulUnitRscGain(PerkUnitID()));
 }
 
 float Unit::GetHPRatio() const {

@@ -87,6 +87,11 @@ public:
     virtual _UnitType GetUnitType() const { return _UnitType::Tower; }
     virtual bool IsTower() const { return false; }
     virtual bool IsCreep() const { return false; }
+    // The id the perk queries know this unit by. Tower and creep catalogues number their entries alike, and
+    // a perk's id list names towers, so a creep asks under a key of its own: only perks for every unit
+    // reach it.
+    int PerkUnitID() const { return IsTower() ? prefabID : kCreepPerkKey - prefabID; }
+    static constexpr int kCreepPerkKey = -2;
     virtual UnitTower* GetTower() { return nullptr; }
     virtual UnitCreep* GetCreep() { return nullptr; }
     virtual void CreepAttackCount() {}

@@ -92,6 +92,7 @@ void Wave::Cleared() {
     // The money logic lets the perks adjust a copy, so the stored reward stays as generated for both sides.
     RscManager::GainRsc(rscGainOnCleared, _GainType::WaveCleared, true);
     RscManager::GainRsc(rscGainOnCleared, _GainType::WaveCleared, false);
+    WaveHooks::PerkRscGain(perkRscGainOnCleared);
     WaveHooks::PerkWaveCleared(waveIdx + 1);
 }
 
@@ -118,6 +119,7 @@ void WaveHooks::Clear() {
     enemyMode = {};
     lifeGainOnWaveCleared = {};
     perkWaveCleared = {};
+    perkRscGain = {};
     shuffle = {};
     routeOf = {};
     isInTowersMode = {};

@@ -21,6 +21,8 @@ struct WaveHooks {
     static inline std::function<int(int base)> lifeGainOnWaveCleared;
     // The perks are told that wave `wave` (1-based) was cleared. Empty: nothing.
     static inline std::function<void(int wave)> perkWaveCleared;
+    // The wave's research points go to the perk currency. Empty: nothing.
+    static inline std::function<void(int amount)> perkRscGain;
     // The card hand's list shuffle. Empty: a Fisher-Yates shuffle on the engine's generator.
     static inline std::function<void(std::vector<int>&)> shuffle;
 
@@ -54,6 +56,11 @@ struct WaveHooks {
     static void PerkWaveCleared(int wave) {
         if (perkWaveCleared) {
             perkWaveCleared(wave);
+        }
+    }
+    static void PerkRscGain(int amount) {
+        if (perkRscGain && amount != 0) {
+            perkRscGain(amount);
         }
     }
     static void Shuffle(std::vector<int>& list);

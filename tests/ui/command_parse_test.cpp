@@ -58,6 +58,9 @@ std::vector<GoodCase> GoodCases() {
     v.push_back({R"({"step":8,"action":"select","platform":"Field","node":2})", look});
     v.push_back({R"({"step":8,"action":"select"})", Cmd(8, CommandAction::Select)});
     v.push_back({R"({"step":12,"action":"switch_map"})", Cmd(12, CommandAction::SwitchMap)});
+    PlayerCommand perk = Cmd(12, CommandAction::Perk);
+    perk.perk = 9;
+    v.push_back({R"({"step":12,"action":"perk","perk":9})", perk});
     return v;
 }
 
@@ -124,6 +127,9 @@ TEST(CommandParse, EachKindOfBadLineSaysWhy) {
          "unexpected field \"prototype\""},
         {R"({"step":1,"action":"select","node":3})", "missing field \"platform\""},
         {R"({"step":1,"action":"switch_map","pause":true})", "unexpected field \"pause\" for switch_map"},
+        {R"({"step":1,"action":"perk"})", "missing field \"perk\""},
+        {R"({"step":1,"action":"perk","perk":-1})", "\"perk\" must not be negative"},
+        {R"({"step":1,"action":"perk","perk":2,"node":1})", "unexpected field \"node\" for perk"},
     };
     for (const BadCase& b : cases) {
         PlayerCommand c;
