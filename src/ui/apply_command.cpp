@@ -119,16 +119,30 @@ bool Upgrade(const PlayerCommand& c) {
         Refuse(text_localization::build_in_progress);
         return false;
     }
-    // The panel offers the next level only; a tower without one says so.
-    if (t->GetUpgradeType() != 0) {
+    // A level step is the only option of its tower; a type change offers one per template.
+    const int type = t->GetUpgradeType();
+    if (type < 0 || c.option >= t->GetUpgradeOptionCount() || (type == 1 && !t->ReadyForUpgrade(c.option))) {
         Refuse(text_localization::upgrade_unaviable);
         return false;
     }
-    if (!RscManager::HasSufficientRsc(t->GetUpgradeCost(0)) || !t->Upgrade(0, true)) {
+    if (!RscManager::HasSufficientRsc(t->GetUpgradeCost(c.option)) || !t->Upgrade(c.option, true)) {
         RefuseMoney();
         return false;
     }
     SelectControl::ClearUnit();
+    return true;
+}
+
+bool SetTargetMode(const PlayerCommand& c) {
+    UnitTower* t = PlayerTower(c);
+    if (!t) {
+        return false;
+    }
+    if (!t->IsTurret()) {
+        engine::LogInfo("target_mode: ", t->unitName, " does not aim");
+        return false;
+    }
+    t->targetMode = _TargetMode(c.mode);
     return true;
 }
 
@@ -222,6 +236,30 @@ bool NodeHasRoom(BuildPlatform* platform, int node, bool resource) {
     return true;
 }
 
+// A platform the tower manager knows is named; any other (a tower's own one-node platform) is reached
+// by the point straight above the cell.
+void SetCommandTarget(PlayerCommand& c, BuildPlatform* p, int node) {
+    if (p && FindPlatform(p->name()) == p) {
+        c.platform = p->name();
+        c.node = node;
+        c.point.reset();
+        return;
+    }
+    NodeTD* n = p ? p->GetNode(node) : nullptr;
+    c.point = n ? n->pos : engine::Vec3{};
+}
+
+// The node a tower stands on, or the point of the tower itself.
+void SetCommandTarget(PlayerCommand& c, const UnitTower* t) {
+    engine::GameObject* po = t->buildPlatform.get();
+    BuildPlatform* p = po ? po->GetComponent<BuildPlatform>() : nullptr;
+    if (p && p->GetNode(t->nodeID)) {
+        SetCommandTarget(c, p, t->nodeID);
+    } else {
+        c.point = t->GetPos();
+    }
+}
+
 bool ApplyCommand(const PlayerCommand& c) {
     if (GameControl::IsGameOver()) {
         engine::LogInfo(ActionName(c.action), ": the game is over");
@@ -236,6 +274,8 @@ bool ApplyCommand(const PlayerCommand& c) {
         return Upgrade(c);
     case CommandAction::Select:
         return Select(c);
+    case CommandAction::TargetMode:
+        return SetTargetMode(c);
     case CommandAction::NextWave:
         return NextWave();
     case CommandAction::Speed:

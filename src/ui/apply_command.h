@@ -27,6 +27,11 @@ bool IsBaseTower(const UnitTower* t);
 // The cell has the full ring of neighbours a dropped tower needs (two rings for a factory).
 bool NodeHasRoom(BuildPlatform* platform, int node, bool resource);
 
+// Points a command at a platform node (by name when the tower manager knows the platform, else by the
+// node's point), or at the node a tower stands on.
+void SetCommandTarget(PlayerCommand& c, BuildPlatform* p, int node);
+void SetCommandTarget(PlayerCommand& c, const UnitTower* t);
+
 // True when the action was carried out. Refusals show the player's message through
 // GameControl::InvalidAction where the player would see one, and are logged otherwise.
 bool ApplyCommand(const PlayerCommand& c);

@@ -27,30 +27,6 @@ bool Typed(const engine::Input& in, char lower) {
     return t.find(lower) != std::string::npos || t.find(char(lower - 'a' + 'A')) != std::string::npos;
 }
 
-// A platform the tower manager knows is named; any other (a tower's own one-node platform) is reached
-// by the point straight above the cell.
-void SetTarget(PlayerCommand& c, BuildPlatform* p, int node) {
-    if (p && FindPlatform(p->name()) == p) {
-        c.platform = p->name();
-        c.node = node;
-        c.point.reset();
-        return;
-    }
-    NodeTD* n = p ? p->GetNode(node) : nullptr;
-    c.point = n ? n->pos : engine::Vec3{};
-}
-
-// The node a tower stands on, or the point of the tower itself.
-void TargetTower(PlayerCommand& c, const UnitTower* t) {
-    engine::GameObject* po = t->buildPlatform.get();
-    BuildPlatform* p = po ? po->GetComponent<BuildPlatform>() : nullptr;
-    if (p && p->GetNode(t->nodeID)) {
-        SetTarget(c, p, t->nodeID);
-    } else {
-        c.point = t->GetPos();
-    }
-}
-
 } // namespace
 
 void ClickBuild::VisitFields(engine::FieldVisitor& v) {
@@ -83,7 +59,7 @@ bool ClickBuild::CommandForSelected(CommandAction action, PlayerCommand& out) {
     }
     out = PlayerCommand{};
     out.action = action;
-    TargetTower(out, t);
+    SetCommandTarget(out, t);
     return true;
 }
 
@@ -99,7 +75,7 @@ bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
         hit.object) {
         if (UnitTower* t = hit.object->GetComponentInParent<UnitTower>(); t && !t->isPreview) {
             out.action = CommandAction::Select;
-            TargetTower(out, t);
+            SetCommandTarget(out, t);
             return true;
         }
     }
@@ -112,7 +88,7 @@ bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
     }
     if (TowerAt(CommandTarget{p, s.nodeID})) {
         out.action = CommandAction::Select;
-        SetTarget(out, p, s.nodeID);
+        SetCommandTarget(out, p, s.nodeID);
         return true;
     }
     const int proto = FirstPlayerPrototype();
@@ -122,7 +98,7 @@ bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
     }
     out.action = CommandAction::Place;
     out.prototype = proto;
-    SetTarget(out, p, s.nodeID);
+    SetCommandTarget(out, p, s.nodeID);
     return true;
 }
 

@@ -14,8 +14,9 @@
 namespace ZORV {
 
 // Select is the click on a tower (or, without a target, on open ground): the selection and its range
-// ring are part of the scene state, so a recording keeps them too.
-enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select };
+// ring are part of the scene state, so a recording keeps them too. TargetMode is the tower panel's
+// target-priority button.
+enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select, TargetMode };
 
 struct PlayerCommand {
     int64_t step = 0;
@@ -29,6 +30,8 @@ struct PlayerCommand {
     std::optional<engine::Vec3> point; // a world point over a platform cell
     bool fast = false;                 // speed: fast, else normal
     bool pause = false;                // pause: on, else back to the normal speed
+    int option = 0;                    // upgrade: which of the panel's upgrade buttons (0 when absent)
+    int mode = 0;                      // target_mode: the priority the tower gets, 0..4
 
     bool operator==(const PlayerCommand&) const = default;
 };

@@ -2,11 +2,13 @@
 
 #include "platform/engine/scene.h"
 #include "ui/click_build.h"
+#include "ui/ui_dnd_status_overlay.h"
 
 namespace ZORV {
 
 void RegisterGameUiComponents(engine::ComponentRegistry& r) {
     r.Register<ClickBuild>();
+    r.Register<UIDnDStatusOverlay>();
 }
 
 } // namespace ZORV
