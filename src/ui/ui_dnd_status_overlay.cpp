@@ -7,6 +7,7 @@
 #include "platform/engine/object.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_widgets.h"
+#include "ui/ui.h"
 #include "units/unit_tower.h"
 
 namespace ZORV {
@@ -20,10 +21,6 @@ bool DragNDropScene() {
     return true;
 }
 
-// Reference-canvas units per screen pixel.
-float CanvasUnitsPerPixel() {
-    return engine::Screen::width > 0 ? 1366.0f / float(engine::Screen::width) : 1.0f;
-}
 
 } // namespace
 
@@ -109,7 +106,7 @@ void UIDnDStatusOverlay::_Update() {
     }
     if (engine::Camera* cam = engine::Camera::main()) {
         const engine::Vec3 s = cam->WorldToScreenPoint(t->GetPos());
-        const float k = CanvasUnitsPerPixel();
+        const float k = UI::GetScaleFactor();
         if (engine::RectTransform* r = dndLabelRectT.get()) {
             r->anchoredPosition = engine::Vec2{s.x * k, s.y * k + kAbove};
         }
