@@ -24,7 +24,8 @@ struct PanelTest : placement_test::PlacementTest {
     PanelTest() {
         ZORV::UIHooks::ask_confirm = [this](const ZORV::ConfirmQuestion& q) { questions.push_back(q); };
         canvas = eng.world().CreateObject("Canvas");
-        canvas->AddComponent<engine::Canvas>();
+        // As the level scene's panel canvas: half width, half height.
+        canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 0.5f;
         canvas->AddComponent<engine::RectTransform>();
     }
     ~PanelTest() override {

@@ -236,7 +236,7 @@ TEST_F(PanelTest, FitsTheScreenEdgeAtEveryShape) {
             }
             auto* r = t->gameObject().GetComponent<engine::RectTransform>();
             const engine::Rect tr = r->screenRect();
-            const float scale = float(s.w) / 1366.0f;
+            const float scale = canvas->GetComponent<engine::Canvas>()->scale();
             EXPECT_LE(t->PreferredSizeFor(r->size().x).y * scale, tr.height + 0.5f) << t->text;
             EXPECT_GE(tr.x, body.x - 0.5f) << t->text;
             EXPECT_LE(tr.x + tr.width, body.x + body.width + 0.5f) << t->text;
