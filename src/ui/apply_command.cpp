@@ -260,7 +260,9 @@ void SetCommandTarget(PlayerCommand& c, const UnitTower* t) {
     }
 }
 
-bool ApplyCommand(const PlayerCommand& c) {
+namespace {
+
+bool Apply(const PlayerCommand& c) {
     if (GameControl::IsGameOver()) {
         engine::LogInfo(ActionName(c.action), ": the game is over");
         return false;
@@ -294,6 +296,16 @@ bool ApplyCommand(const PlayerCommand& c) {
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool ApplyCommand(const PlayerCommand& c) {
+    const bool applied = Apply(c);
+    if (CommandHooks::after_command) {
+        CommandHooks::after_command(c, applied);
+    }
+    return applied;
 }
 
 } // namespace ZORV

@@ -15,7 +15,6 @@
 #include "platform/engine/world.h"
 #include "ui/apply_command.h"
 #include "ui/command_runner.h"
-#include "ui/ui_hooks.h"
 #include "units/unit_tower.h"
 
 namespace ZORV {
@@ -128,14 +127,7 @@ void ClickBuild::Update() {
         PlayerCommand c;
         if (!in.pointerOverUI() && !TowerManager::InDragNDropPhase() &&
             d.x * d.x + d.y * d.y <= clickSlop * clickSlop && CommandForClick(in.mousePosition(), c)) {
-            // The panel is only a view of the selection: opening it changes nothing in the game.
-            UnitTower* shown = c.action == CommandAction::Select ? TowerAt(ResolveCommandTarget(c)) : nullptr;
             Send(std::move(c));
-            if (shown && UIHooks::show_tower_panel) {
-                UIHooks::show_tower_panel(shown);
-            } else if (!shown && UIHooks::hide_tower_panel) {
-                UIHooks::hide_tower_panel(true);
-            }
         }
     }
 

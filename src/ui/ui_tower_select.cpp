@@ -77,12 +77,28 @@ void Place(engine::GameObject* o, float x, float y, float w, float h) {
     r->sizeDelta = {w, h};
 }
 
+// Sizes written into the panel are part of the game's state hash, so they must not depend on whether a
+// font is installed (a headless replay has none). Every letter is taken as wide as a broad letter of our
+// bold face, which wraps no later than the real face does.
+struct GenerousTextMeasurer : engine::TextMeasurer {
+    engine::Vec2 Measure(std::string_view utf8, float size, bool bold) const override {
+        return {size * (bold ? 0.72f : 0.64f) * float(engine::Utf8Length(utf8)), size * 1.25f};
+    }
+};
+
 // The height a label needs at `width`, at least one line.
 float TextHeight(const engine::Text* t, float width) {
     if (!t) {
         return 0;
     }
-    const float h = t->text.empty() ? 0 : t->PreferredSizeFor(width).y;
+    static const GenerousTextMeasurer generous;
+    float h = 0;
+    if (!t->text.empty()) {
+        const engine::TextMeasurer* installed = &engine::CurrentTextMeasurer();
+        engine::SetTextMeasurer(&generous);
+        h = engine::LayoutText(t->runs(), width, 0, 0, t->wordWrap).height;
+        engine::SetTextMeasurer(installed);
+    }
     return std::max(h, t->fontSize * 1.3f);
 }
 
@@ -112,6 +128,7 @@ void UITowerSelect::OnDestroy() {
     if (installedHooks_) {
         UIHooks::show_tower_panel = {};
         UIHooks::hide_tower_panel = {};
+        CommandHooks::after_command = {};
     }
 }
 
@@ -175,6 +192,7 @@ void UITowerSelect::Start() {
 
     UIHooks::show_tower_panel = [](UnitTower* t) { Show(t, false, true, false); };
     UIHooks::hide_tower_panel = [](bool instant) { Hide(instant); };
+    CommandHooks::after_command = [](const PlayerCommand& c, bool applied) { OnCommand(c, applied); };
     installedHooks_ = true;
     root->SetActive(false);
 }
@@ -420,20 +438,21 @@ void UITowerSelect::OnUpgradeButtonDown(engine::GameObject* uiObj, int /*pointer
     if (!t) {
         return;
     }
-    if (t->is_upgrade_in_progress) {
-        GameControl::InvalidAction(text_localization::get_locale(text_localization::upgrade_in_progress));
-        return;
-    }
-    if (t->is_build_in_progress || t->InConstruction()) {
-        GameControl::InvalidAction(text_localization::get_locale(text_localization::build_in_progress));
-        return;
-    }
-    if (!t->HasNextLevel()) {
+    const int idx = UI::GetItemIndex(uiObj, upgradeButtons);
+    const bool busy = t->is_upgrade_in_progress || t->is_build_in_progress || t->InConstruction();
+    if (!t->HasNextLevel() && !busy && !t->upgradeTowerList.empty()) {
+        // A tower that would turn into another one: the panel offers no such change.
         GameControl::InvalidAction(text_localization::get_locale(text_localization::upgrade_unaviable));
         Hide(true);
         return;
     }
-    pressedUpgrade_ = UI::GetItemIndex(uiObj, upgradeButtons);
+    if (busy || !t->HasNextLevel()) {
+        // The command refuses with the player's message (and the panel closes on a last level), in the
+        // recorded game and in its replay alike.
+        SendUpgrade(*t, idx);
+        return;
+    }
+    pressedUpgrade_ = idx;
     saved_time = GameNow();
     update_selection_stats(true, true);
 }
@@ -457,13 +476,61 @@ void UITowerSelect::OnUpgradeButtonUp(engine::GameObject* /*uiObj*/, int /*point
         update_selection_stats(false, true);
         return;
     }
-    // The command checks the price itself and says so when the money is short.
+    // The command checks the price itself and says so when the money is short; the panel closes once
+    // the command has run.
+    SendUpgrade(*t, idx);
+}
+
+void UITowerSelect::SendUpgrade(const UnitTower& t, int option) {
     PlayerCommand c;
     c.action = CommandAction::Upgrade;
-    c.option = idx;
-    SetCommandTarget(c, t);
-    Hide2(true);
+    c.option = std::clamp(option, 0, 2);
+    SetCommandTarget(c, &t);
     Send(std::move(c));
+}
+
+void UITowerSelect::OnCommand(const PlayerCommand& c, bool applied) {
+    UITowerSelect* p = instance.get();
+    if (!p) {
+        return;
+    }
+    switch (c.action) {
+    case CommandAction::Select:
+        if (applied) {
+            if (UnitTower* t = TowerAt(ResolveCommandTarget(c))) {
+                Show(t, false, true, false);
+            } else {
+                Hide(true);
+            }
+        }
+        break;
+    case CommandAction::Place:
+        if (applied) {
+            Hide(true);
+        }
+        break;
+    case CommandAction::Upgrade: {
+        if (applied) {
+            Hide2(true);
+            break;
+        }
+        // Refused while the tower is busy: the panel stays; refused for money or for want of a level:
+        // it closes, as after a tap.
+        const UnitTower* t = TowerAt(ResolveCommandTarget(c));
+        if (!t || !(t->is_upgrade_in_progress || t->is_build_in_progress || t->InConstruction() ||
+                    t->is_selling)) {
+            Hide(true);
+        }
+        break;
+    }
+    case CommandAction::Sell:
+        if (applied) {
+            Hide2(true);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void UITowerSelect::OnSellButtonDown(engine::GameObject* /*uiObj*/, int /*pointerID*/) {
@@ -508,7 +575,6 @@ void UITowerSelect::yes_callback() {
     PlayerCommand c;
     c.action = CommandAction::Sell;
     SetCommandTarget(c, t);
-    Hide2(true);
     Send(std::move(c));
 }
 

@@ -87,12 +87,17 @@ public:
     // Where a player command of the panel goes: the run's queue, or carried out at once without one.
     static void Send(PlayerCommand c);
 
+    // The panel follows the commands: it opens on a selected tower and closes after an upgrade, a sale or
+    // a build, so a replay leaves it as the recorded game did.
+    static void OnCommand(const PlayerCommand& c, bool applied);
+
     // What the buttons showed at the last refresh (for the window and tests).
     const PanelButtons& buttons() const { return buttons_; }
 
 private:
     void _ShowTower(UnitTower* tower, bool with_buttons);
     void FindParts();
+    void SendUpgrade(const UnitTower& t, int option);
     void HideNow();
     // Stacks the panel's visible parts from the top so no text is cut, and fits the panel round them.
     void Arrange();

@@ -5,6 +5,7 @@
 
 #include "core/localized_text.h"
 #include "panel_fixture.h"
+#include "platform/sdl/sdl_text.h"
 #include "ui/player_command.h"
 
 namespace panel_test {
@@ -205,8 +206,15 @@ TEST_F(PanelTest, SoldTowerClosesTheOpenPanel) {
 }
 
 // The panel stays at the right edge, clear of the middle third of the screen, with every line of the
-// longest texts inside it, from 800x600 to 2560x1440 and on a 19.5:9 phone, in Russian.
+// longest texts inside it, from 800x600 to 2560x1440 and on a 19.5:9 phone, in Russian, measured with the
+// game's real font faces.
 TEST_F(PanelTest, FitsTheScreenEdgeAtEveryShape) {
+    engine::GlyphCache fonts(ZORV_SOURCE_DIR "/data/fonts");
+    ASSERT_TRUE(fonts.ok());
+    engine::SetTextMeasurer(&fonts);
+    struct Restore {
+        ~Restore() { engine::SetTextMeasurer(nullptr); }
+    } restore;
     GunScene();
     ZORV::SetCurrentLanguage(ZORV::Language::Russian);
     gun->desp = "[ru]Скорострельная пушка ближнего боя, хороша против лёгких машин[/ru][en]Gun[/en]";
