@@ -53,7 +53,7 @@ void BM_UIFrame_LevelPanelOpen(benchmark::State& state) {
             ZORV::PlayerCommand c;
             c.action = ZORV::CommandAction::Place;
             c.prototype = 0;
-            ZORV::SetCommandTarget(c, p.get(), node);
+            ZORV::TargetNode(c, p.get(), node);
             if (ZORV::ApplyCommand(c)) {
                 gun = ZORV::TowerAt({p.get(), node});
             }
@@ -67,7 +67,7 @@ void BM_UIFrame_LevelPanelOpen(benchmark::State& state) {
     }
     ZORV::PlayerCommand select;
     select.action = ZORV::CommandAction::Select;
-    ZORV::SetCommandTarget(select, gun);
+    ZORV::TargetTower(select, gun);
     if (!gun || !ZORV::ApplyCommand(select) || !ZORV::UITowerSelect::IsShowing()) {
         state.SkipWithError("no panel open on a built gun");
         return;

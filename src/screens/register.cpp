@@ -10,6 +10,7 @@
 #include "map/register.h"
 #include "platform/engine/scene.h"
 #include "presentation/register.h"
+#include "screens/confirm.h"
 #include "screens/level_hud.h"
 #include "ui/register.h"
 #include "units/register.h"
@@ -19,6 +20,7 @@ namespace ZORV {
 
 void RegisterScreenComponents(engine::ComponentRegistry& r) {
     r.Register<LevelHud>();
+    r.Register<confirm>();
 }
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {

@@ -28,10 +28,16 @@ bool IsBaseTower(const UnitTower* t);
 // The cell has the full ring of neighbours a dropped tower needs (two rings for a factory).
 bool NodeHasRoom(BuildPlatform* platform, int node, bool resource);
 
-// Points a command at a platform node (by name when the tower manager knows the platform, else by the
-// node's point), or at the node a tower stands on.
-void SetCommandTarget(PlayerCommand& c, BuildPlatform* p, int node);
-void SetCommandTarget(PlayerCommand& c, const UnitTower* t);
+// Aims a command at a cell: by platform name and node when the tower manager knows the platform, else by
+// the point of the cell.
+void TargetNode(PlayerCommand& c, BuildPlatform* p, int node);
+// Aims a command at a tower: its platform and node when the tower manager knows the platform, else the
+// point of the cell (or of the tower itself).
+void TargetTower(PlayerCommand& c, const UnitTower* t);
+// The command that selects `t`; with no tower, the one that clears the selection.
+PlayerCommand SelectCommand(const UnitTower* t);
+// Runs through the active command runner (next frame, recorded) or, without one, at once.
+void SendPlayerCommand(PlayerCommand c);
 
 // What the level's UI does after a command was carried out or refused; empty: nothing. It runs in
 // replays as well, so a panel that follows the commands (the tower panel opens on a selected tower and

@@ -2,7 +2,11 @@
 
 #include "platform/engine/scene.h"
 #include "ui/click_build.h"
+#include "ui/ui_control.h"
 #include "ui/ui_dnd_status_overlay.h"
+#include "ui/ui_object.h"
+#include "ui/ui_screen.h"
+#include "ui/ui_tooltip.h"
 #include "ui/ui_tower_select.h"
 
 namespace ZORV {
@@ -11,6 +15,10 @@ void RegisterGameUiComponents(engine::ComponentRegistry& r) {
     r.Register<ClickBuild>();
     r.Register<UIDnDStatusOverlay>();
     r.Register<UITowerSelect>();
+    r.Register<UIControl>();
+    r.Register<UIScreen>();
+    r.Register<UIItemCallback>();
+    r.Register<UITooltip>();
 }
 
 } // namespace ZORV

@@ -5,6 +5,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_widgets.h"
+#include "ui/ui_control.h"
 #include "ui/ui_object.h"
 
 namespace ZORV {
@@ -30,7 +31,7 @@ void UI::Init() {
 
 float UI::GetScaleFactor() {
     const float width = float(engine::Screen::width);
-    return width > 0 ? kReferenceWidth / width : 1.0f;
+    return width > 0 ? UIControl::GetScaleReferenceWidth() / width : 1.0f;
 }
 
 bool UI::IsCursorOnUI(int inputID) {

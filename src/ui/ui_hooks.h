@@ -6,9 +6,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/math.h"
+
 namespace ZORV {
 
+class Ability;
 class UnitTower;
+struct SelectInfo;
 
 // A yes/no question. The texts are bilingual strings (usually from the message table); `onNo` may be
 // empty. `resumeOnClose` false keeps the game frozen after the dialog closes.
@@ -29,6 +33,24 @@ struct UIHooks {
     static inline std::function<void(int idx, UnitTower*)> replace_buildable;
     // The confirm dialog.
     static inline std::function<void(const ConfirmQuestion&)> ask_confirm;
+
+    // The point-and-build menu of the card hand for a chosen spot, and its closing.
+    static inline std::function<void(const SelectInfo&)> show_build_menu;
+    static inline std::function<void()> hide_build_menu;
+    // The picture-in-picture camera moves to look at a world point.
+    static inline std::function<void(engine::Vec3)> move_render_cam;
+    // The message popup is cleared (a dialog opens over it).
+    static inline std::function<void()> hide_message;
+
+    // Abilities: the manager's target-selection state, choosing and clearing an ability, and activating
+    // ability `idx` at the target under the pointer when that target is valid; the ability buttons take a
+    // new ability and clear their selection.
+    static inline std::function<bool()> ability_in_target_selection;
+    static inline std::function<void(int idx)> ability_select;
+    static inline std::function<void()> ability_clear_selection;
+    static inline std::function<void(int idx)> ability_activate_under_pointer;
+    static inline std::function<void(Ability*)> new_ability;
+    static inline std::function<void()> ability_buttons_clear;
 };
 
 } // namespace ZORV

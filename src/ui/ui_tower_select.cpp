@@ -14,7 +14,6 @@
 #include "platform/engine/object.h"
 #include "platform/ui/ui_widgets.h"
 #include "ui/apply_command.h"
-#include "ui/command_runner.h"
 #include "ui/player_command.h"
 #include "ui/ui.h"
 #include "ui/ui_hooks.h"
@@ -426,11 +425,7 @@ bool UITowerSelect::CheckCost(const std::vector<float>& cost) {
 }
 
 void UITowerSelect::Send(PlayerCommand c) {
-    if (PlayerCommands* r = PlayerCommands::Active()) {
-        r->Queue(std::move(c));
-    } else {
-        ApplyCommand(c);
-    }
+    SendPlayerCommand(std::move(c));
 }
 
 void UITowerSelect::OnUpgradeButtonDown(engine::GameObject* uiObj, int /*pointerID*/) {
@@ -485,7 +480,7 @@ void UITowerSelect::SendUpgrade(const UnitTower& t, int option) {
     PlayerCommand c;
     c.action = CommandAction::Upgrade;
     c.option = std::clamp(option, 0, 2);
-    SetCommandTarget(c, &t);
+    TargetTower(c, &t);
     Send(std::move(c));
 }
 
@@ -495,15 +490,6 @@ void UITowerSelect::OnCommand(const PlayerCommand& c, bool applied) {
         return;
     }
     switch (c.action) {
-    case CommandAction::Select:
-        if (applied) {
-            if (UnitTower* t = TowerAt(ResolveCommandTarget(c))) {
-                Show(t, false, true, false);
-            } else {
-                Hide(true);
-            }
-        }
-        break;
     case CommandAction::Place:
         if (applied) {
             Hide(true);
@@ -574,7 +560,7 @@ void UITowerSelect::yes_callback() {
     }
     PlayerCommand c;
     c.action = CommandAction::Sell;
-    SetCommandTarget(c, t);
+    TargetTower(c, t);
     Send(std::move(c));
 }
 
@@ -586,7 +572,7 @@ void UITowerSelect::OnTargetModeButton(engine::GameObject* /*uiObj*/, int /*poin
     PlayerCommand c;
     c.action = CommandAction::TargetMode;
     c.mode = (int(t->targetMode) + 1) % 5;
-    SetCommandTarget(c, t);
+    TargetTower(c, t);
     Send(std::move(c));
 }
 

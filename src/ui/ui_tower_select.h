@@ -87,8 +87,8 @@ public:
     // Where a player command of the panel goes: the run's queue, or carried out at once without one.
     static void Send(PlayerCommand c);
 
-    // The panel follows the commands: it opens on a selected tower and closes after an upgrade, a sale or
-    // a build, so a replay leaves it as the recorded game did.
+    // The panel follows the commands: it closes after an upgrade, a sale or a build (the input-mode
+    // controller opens it on an applied selection), so a replay leaves it as the recorded game did.
     static void OnCommand(const PlayerCommand& c, bool applied);
 
     // What the buttons showed at the last refresh (for the window and tests).

@@ -217,7 +217,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "9be1f65e22353263");
+    EXPECT_STREQ(hex, "6d1e1d34d17043eb");
     ZORV::ResetGameStatics();
 }
 

@@ -14,6 +14,7 @@ namespace ui_test {
 class UiTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
+    explicit UiTest(engine::EngineOptions options = {}) : eng(std::move(options)) {}
     engine::Engine eng;
     engine::GameObject* canvasObj = nullptr;
 
@@ -45,7 +46,7 @@ protected:
         return o;
     }
 
-    void Frame() { eng.Frame(kFrame); }
+    virtual void Frame() { eng.Frame(kFrame); }
     // Frames until `seconds` of real time have gone by.
     void RunReal(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kFrame) {
