@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui_widgets.h"
 #include "ui/ui.h"
+#include "ui/ui_control.h"
 #include "units/unit_tower.h"
 
 namespace ZORV {
@@ -16,10 +17,6 @@ namespace {
 
 const UIDnDStatusOverlay* installed_ = nullptr;
 
-// Our level scenes build by dragging cards.
-bool DragNDropScene() {
-    return true;
-}
 
 
 } // namespace
@@ -51,7 +48,7 @@ void UIDnDStatusOverlay::Start() {
             dndLabel = o->GetComponent<engine::Text>();
         }
     }
-    if (!DragNDropScene() || !dndLabel) {
+    if (!UIControl::UseDragNDropMode() || !dndLabel) {
         inert_ = true;
         gameObject().SetActive(false);
         return;

@@ -17,6 +17,7 @@
 #include "ui/player_command.h"
 #include "ui/ui.h"
 #include "ui/ui_hooks.h"
+#include "ui/ui_tooltip.h"
 #include "units/unit_tower.h"
 
 namespace ZORV {
@@ -189,7 +190,7 @@ void UITowerSelect::Start() {
     SetActive(hider, false);
     SetActive(tutor_txt, false);
 
-    UIHooks::show_tower_panel = [](UnitTower* t) { Show(t, false, true, false); };
+    UIHooks::show_tower_panel = [](UnitTower* t) { Show(t, true); };
     UIHooks::hide_tower_panel = [](bool instant) { Hide(instant); };
     CommandHooks::after_command = [](const PlayerCommand& c, bool applied) { OnCommand(c, applied); };
     installedHooks_ = true;
@@ -225,7 +226,7 @@ void UITowerSelect::FindParts() {
     }
 }
 
-void UITowerSelect::Show(UnitTower* tower, bool /*instant*/, bool with_buttons, bool /*left_align*/) {
+void UITowerSelect::Show(UnitTower* tower, bool with_buttons, bool /*instant*/, bool /*left_align*/) {
     UITowerSelect* p = instance.get();
     if (!p || !tower) {
         return;
@@ -474,6 +475,7 @@ void UITowerSelect::OnUpgradeButtonUp(engine::GameObject* /*uiObj*/, int /*point
     // The command checks the price itself and says so when the money is short; the panel closes once
     // the command has run.
     SendUpgrade(*t, idx);
+    UITooltip::Hide();
 }
 
 void UITowerSelect::SendUpgrade(const UnitTower& t, int option) {

@@ -65,8 +65,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // With buttons for a built tower, without as the preview of a dragged card's tower.
-    static void Show(UnitTower* tower, bool instant = false, bool with_buttons = true, bool left_align = false);
+    // With buttons for a built tower; Show(tower, false) is the preview of a dragged card's tower. The
+    // panel shows at once when already up, else it fades in; `instant` and `left_align` change nothing.
+    static void Show(UnitTower* tower, bool with_buttons = true, bool instant = false, bool left_align = false);
     // Nothing while the upgrade lesson's hint shows or the panel is not showing.
     static void Hide(bool instant = true);
     static void Hide2(bool instant = true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "panel_fixture.h"
+#include "ui/ui_control.h"
 
 namespace panel_test {
 namespace {
@@ -102,6 +103,21 @@ TEST_F(DragLabelTest, RefreshWithoutADraggedTowerHidesAndDoesNotMove) {
     ZORV::UIDnDStatusOverlay::forced_update();
     EXPECT_EQ(label->text, "");
     EXPECT_FALSE(Shown());
+}
+
+TEST_F(DragLabelTest, PointAndBuildSceneLeavesTheOverlayInert) {
+    Make<ZORV::UIControl>("UIControl", [](ZORV::UIControl& c) {
+        c.buildMode = int(ZORV::UIControl::_BuildMode::PointNBuild);
+    });
+    Scene();
+    EXPECT_FALSE(overlay->gameObject().activeSelf());
+    ASSERT_TRUE(TowerManager::CreateDragNDropTower(protos[0]));
+    Wait(0.2);
+    Drag(Edge());
+    ASSERT_FALSE(TowerManager::DnDHasValidPos());
+    ZORV::UIDnDStatusOverlay::forced_update();
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(label->text, "");
 }
 
 } // namespace

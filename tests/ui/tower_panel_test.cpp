@@ -131,6 +131,30 @@ TEST_F(PanelTest, SaleWaitsForYesAndRefundsTheOwner) {
     EXPECT_EQ(Money(), 150 + 25);
 }
 
+// A sale's tap is measured in game time: at twice the speed 0.2 real seconds is already a hold, and while
+// paused even a long press is a tap.
+TEST_F(PanelTest, SellTapLimitIsInGameTime) {
+    GunScene();
+    struct Case {
+        double timeScale, heldReal;
+        bool asks;
+    };
+    for (Case c : {Case{1, 0.2, true}, Case{1, 0.3, false}, Case{2, 0.2, false}, Case{2, 0.1, true},
+                   Case{0.01, 2.0, true}}) {
+        SCOPED_TRACE(testing::Message() << "x" << c.timeScale << " held " << c.heldReal << " s");
+        questions.clear();
+        engine::Time::SetTimeScale(1);
+        UITowerSelect::Show(gun);
+        engine::Time::SetTimeScale(c.timeScale);
+        panel->OnSellButtonDown(panel->buttonSell.rootObj.get(), -1);
+        HoldFor(c.heldReal);
+        panel->OnSellButtonUp(panel->buttonSell.rootObj.get(), -1);
+        EXPECT_EQ(questions.size(), c.asks ? 1u : 0u);
+    }
+    engine::Time::SetTimeScale(1);
+    EXPECT_FALSE(gun->is_selling) << "no answer, no sale";
+}
+
 TEST_F(PanelTest, BasesAndEnemyTowersShowNoSellButton) {
     GunScene();
     UnitTower* enemy = TowerManager::BuildTower(protos[2], platform, 6, false).tower;
@@ -173,7 +197,7 @@ TEST_F(PanelTest, PriorityButtonCyclesBackAfterFivePresses) {
 
 TEST_F(PanelTest, CardPreviewShowsTheTowerWithoutButtons) {
     GunScene();
-    UITowerSelect::Show(protos[1], false, /*with_buttons=*/false);
+    UITowerSelect::Show(protos[1], /*with_buttons=*/false);
     Frames(1);
     EXPECT_TRUE(panel->showing);
     EXPECT_EQ(panel->lbTowerName->text, "Mine");
