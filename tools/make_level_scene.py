@@ -215,6 +215,7 @@ def ui():
     return obj("ZORV", children=[obj("UI", children=[
         obj("UICamera_Screen", children=[hud]),
         obj("UICamera", children=[cards]),
+        obj("UICamera_Panel", children=tower_panel()),
         screens_ui(),
     ])])
 
@@ -266,6 +267,99 @@ def dialogs():
     return obj("Canvas_Dialogs", components=[{"type": "Canvas", "sortOrder": 10, "matchWidthOrHeight": 0.5},
                                              rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
                children=[confirm])
+
+
+def tower_panel():
+    """The selected tower's panel at the right edge, under the enemy's counters, and the drag label.
+
+    The panel stacks its parts itself (UITowerSelect::Arrange) and fits its height round them, so the
+    positions here are only where each part starts before the first show.
+    """
+    panel_bg, border, text, secondary, gold = "#11151cd9", "#2a3140", "#e8ecf2", "#9aa4b2", "#f2c94c"
+
+    def rect(amin, amax, pivot, pos, size):
+        return {"type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": pivot,
+                "anchoredPosition": pos, "sizeDelta": size}
+
+    def top_left(pos, size):
+        return rect([0, 1], [0, 1], [0, 1], pos, size)
+
+    def fill(inset=0):
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                "anchoredPosition": [0, 0], "sizeDelta": [-2 * inset, -2 * inset]}
+
+    def label(name, size=16, color=text, bold=False, align=0, r=None, active=True):
+        return obj(name, active=active, components=[r or top_left([12, -12], [276, 24]),
+                                                    {"type": "Text", "text": "", "fontSize": size,
+                                                     "color": color, "bold": bold, "alignment": align,
+                                                     "wordWrap": True}])
+
+    def button(name, color, kids, r=None):
+        return obj(name, components=[r or top_left([12, -200], [276, 48]),
+                                     {"type": "Image", "sprite": "rounded", "color": color},
+                                     {"type": "Button", "highlightedColor": "#dfe8ff",
+                                      "pressedColor": "#a8b8d8"}], children=kids)
+
+    # Upgrade button 0 (the panel clones two more): the new tower's icon for a type change, else the
+    # gold level-up arrow; the price below.
+    upgrade = button("BuildButton", "#1d4fa8", [
+        obj("Image", active=False, components=[rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -4], [28, 28]),
+                                               {"type": "Image", "sprite": "diamond", "color": "#2f7cf6"}]),
+        obj("ImageAlt", components=[rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -4], [28, 28]),
+                                    {"type": "Image", "sprite": "diamond", "color": gold}], children=[
+            label("Arrow", 16, "#11151c", True, 5, fill()),
+        ]),
+        label("Text", 16, gold, True, 9, rect([0, 0], [1, 0], [0.5, 0], [0, 2], [0, 22])),
+    ])
+    upgrade["children"][1]["children"][0]["components"][1]["text"] = "▲"
+    target = obj("TargetMode", components=[top_left([12, -260], [276, 48])], children=[
+        button("ButtonTargetMode", "#2a3140", [label("Text", 16, text, True, 5, fill(4))],
+               r=top_left([96, 0], [180, 48])),
+    ])
+    sell = button("ButtonSell", "#a85a12", [
+        label("Caption", 18, text, True, 4, fill(10)),
+        label("Text", 18, gold, True, 6, fill(10)),
+    ])
+    # The body's own image is the 1 px border; "Back" fills it inset by one unit.
+    body = obj("Panel", components=[rect([1, 1], [1, 1], [1, 1], [-8, -76], [300, 420]),
+                                    {"type": "Image", "color": border}],
+               children=[
+                   obj("Back", components=[fill(1), {"type": "Image", "color": panel_bg,
+                                                     "raycastTarget": False}]),
+                   label("TextTowerName", 22, text, True),
+                   label("TextTowerDesp"),
+                   obj("Line", active=False, components=[top_left([162, -48], [2, 60]),
+                                                         {"type": "Image", "color": border}]),
+                   label("TextTowerDesp2", active=False),
+                   label("Hint", 14, secondary),
+                   label("hint_upgrade", 14, "#f5a524", active=False),
+                   label("TextTgtPriority", 16, secondary, False, 4),
+                   upgrade,
+                   target,
+                   sell,
+               ])
+    panel = obj("UITowerSelect", components=[fill(), {"type": "CanvasGroup"},
+                                             {"type": "UITowerSelect", "allowTargetModeSwitch": True}],
+                children=[
+                    body,
+                    label("Hint2", 14, secondary, r=top_left([295, -80], [300, 24]), active=False),
+                    label("tutor_txt", 18, text, r=rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0],
+                                                        [420, 80]), active=False),
+                    obj("hider", active=False, components=[fill(), {"type": "Image", "color": "#00000080"}]),
+                ])
+    drag = obj("UIDnDStatusOverlay", components=[fill(), {"type": "UIDnDStatusOverlay"}], children=[
+        obj("Text", active=False, components=[rect([0, 0], [0, 0], [0.5, 0], [0, 0], [320, 120]),
+                                              {"type": "Text", "text": "", "fontSize": 20, "bold": True,
+                                               "color": text, "alignment": 9, "wordWrap": True,
+                                               "raycastTarget": False}]),
+    ])
+    # Half width, half height: the panel keeps readable text at 800x600 and room on wide phones. The
+    # drag label follows screen points scaled by the width alone, so its canvas matches the width. Both
+    # draw above the HUD and below the dialogs (sort order 10).
+    return [obj("Canvas_TowerSelect", components=[{"type": "Canvas", "sortOrder": 3,
+                                                   "matchWidthOrHeight": 0.5}, fill()], children=[panel]),
+            obj("Canvas_DnDStatus", components=[{"type": "Canvas", "sortOrder": 4}, fill()],
+                children=[drag])]
 
 
 def screens_ui():

@@ -123,16 +123,30 @@ bool Upgrade(const PlayerCommand& c) {
         Refuse(text_localization::build_in_progress);
         return false;
     }
-    // The panel offers the next level only; a tower without one says so.
-    if (t->GetUpgradeType() != 0) {
+    // A level step is the only option of its tower; a type change offers one per template.
+    const int type = t->GetUpgradeType();
+    if (type < 0 || c.option >= t->GetUpgradeOptionCount() || (type == 1 && !t->ReadyForUpgrade(c.option))) {
         Refuse(text_localization::upgrade_unaviable);
         return false;
     }
-    if (!RscManager::HasSufficientRsc(t->GetUpgradeCost(0)) || !t->Upgrade(0, true)) {
+    if (!RscManager::HasSufficientRsc(t->GetUpgradeCost(c.option)) || !t->Upgrade(c.option, true)) {
         RefuseMoney();
         return false;
     }
     SelectControl::ClearUnit();
+    return true;
+}
+
+bool SetTargetMode(const PlayerCommand& c) {
+    UnitTower* t = PlayerTower(c);
+    if (!t) {
+        return false;
+    }
+    if (!t->IsTurret()) {
+        engine::LogInfo("target_mode: ", t->unitName, " does not aim");
+        return false;
+    }
+    t->targetMode = _TargetMode(c.mode);
     return true;
 }
 
@@ -274,7 +288,9 @@ void SetCommandTarget(PlayerCommand& c, const UnitTower* t) {
     }
 }
 
-bool ApplyCommand(const PlayerCommand& c) {
+namespace {
+
+bool Apply(const PlayerCommand& c) {
     // The end-of-level screen's buttons are what a finished game still answers.
     if (c.action == CommandAction::Press) {
         return UIActions::Run(c.button);
@@ -292,6 +308,8 @@ bool ApplyCommand(const PlayerCommand& c) {
         return Upgrade(c);
     case CommandAction::Select:
         return Select(c);
+    case CommandAction::TargetMode:
+        return SetTargetMode(c);
     case CommandAction::NextWave:
         return NextWave();
     case CommandAction::Speed:
@@ -316,6 +334,16 @@ bool ApplyCommand(const PlayerCommand& c) {
         return CameraControl::switch_map();
     }
     return false;
+}
+
+} // namespace
+
+bool ApplyCommand(const PlayerCommand& c) {
+    const bool applied = Apply(c);
+    if (CommandHooks::after_command) {
+        CommandHooks::after_command(c, applied);
+    }
+    return applied;
 }
 
 } // namespace ZORV

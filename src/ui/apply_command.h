@@ -1,6 +1,7 @@
 #pragma once
 // Carries out a player command with the checks the matching player action has: a drop of a card on a
 // node, the tower panel's sell and upgrade buttons, the HUD's next-wave, speed and pause buttons.
+#include <functional>
 #include <string_view>
 
 #include "ui/player_command.h"
@@ -31,6 +32,14 @@ bool NodeHasRoom(BuildPlatform* platform, int node, bool resource);
 // node's point), or at the node a tower stands on.
 void SetCommandTarget(PlayerCommand& c, BuildPlatform* p, int node);
 void SetCommandTarget(PlayerCommand& c, const UnitTower* t);
+
+// What the level's UI does after a command was carried out or refused; empty: nothing. It runs in
+// replays as well, so a panel that follows the commands (the tower panel opens on a selected tower and
+// closes after an upgrade or a sale) ends a replay as it ended the recorded game.
+struct CommandHooks {
+    CommandHooks() = delete;
+    static inline std::function<void(const PlayerCommand& c, bool applied)> after_command;
+};
 
 // True when the action was carried out. Refusals show the player's message through
 // GameControl::InvalidAction where the player would see one, and are logged otherwise.

@@ -26,7 +26,7 @@ const std::vector<ActionInfo>& Actions() {
     static const std::vector<ActionInfo> list = {
         {CommandAction::Place, "place", {"prototype", "platform", "node", "point"}},
         {CommandAction::Sell, "sell", {"platform", "node", "point"}},
-        {CommandAction::Upgrade, "upgrade", {"platform", "node", "point"}},
+        {CommandAction::Upgrade, "upgrade", {"platform", "node", "point", "option"}},
         {CommandAction::NextWave, "next_wave", {}},
         {CommandAction::Speed, "speed", {"speed"}},
         {CommandAction::Pause, "pause", {"pause"}},
@@ -34,6 +34,7 @@ const std::vector<ActionInfo>& Actions() {
         {CommandAction::Press, "press", {"button"}},
         {CommandAction::SwitchMap, "switch_map", {}},
         {CommandAction::Perk, "perk", {"perk"}},
+        {CommandAction::TargetMode, "target_mode", {"platform", "node", "point", "mode"}},
     };
     return list;
 }
@@ -180,11 +181,36 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
         break;
     }
     case CommandAction::Sell:
-    case CommandAction::Upgrade:
         if (!ParseTarget(j, c, why)) {
             return false;
         }
         break;
+    case CommandAction::Upgrade: {
+        // Files written before the panel had several upgrade buttons name none: the first.
+        int64_t option = 0;
+        if (j.contains("option") && !WholeNumber(j["option"], "option", 2, option, why)) {
+            return false;
+        }
+        c.option = int(option);
+        if (!ParseTarget(j, c, why)) {
+            return false;
+        }
+        break;
+    }
+    case CommandAction::TargetMode: {
+        if (!Require(j, "mode", why)) {
+            return false;
+        }
+        int64_t mode = 0;
+        if (!WholeNumber(j["mode"], "mode", 4, mode, why)) {
+            return false;
+        }
+        c.mode = int(mode);
+        if (!ParseTarget(j, c, why)) {
+            return false;
+        }
+        break;
+    }
     case CommandAction::Select:
         // Without a target the selection is cleared.
         if ((j.contains("platform") || j.contains("node") || j.contains("point")) &&
@@ -265,7 +291,16 @@ std::string FormatCommand(const PlayerCommand& c) {
         target();
         break;
     case CommandAction::Sell:
+        target();
+        break;
     case CommandAction::Upgrade:
+        if (c.option != 0) {
+            s += ",\"option\":" + std::to_string(c.option);
+        }
+        target();
+        break;
+    case CommandAction::TargetMode:
+        s += ",\"mode\":" + std::to_string(c.mode);
         target();
         break;
     case CommandAction::Select:

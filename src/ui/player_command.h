@@ -18,8 +18,8 @@ namespace ZORV {
 // Press is a named button of a panel or screen (see UIActions). SwitchMap flies the view to the other
 // map: which map is on view decides what the game reports and where a touch drag puts the tower, so it is
 // a command, while pans and zooms are not. Perk buys a research item of the scene's perk list by its
-// catalogue id.
-enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select, Press, SwitchMap, Perk };
+// catalogue id. TargetMode is the tower panel's target-priority button.
+enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select, Press, SwitchMap, Perk, TargetMode };
 
 struct PlayerCommand {
     int64_t step = 0;
@@ -35,6 +35,8 @@ struct PlayerCommand {
     bool pause = false;                // pause: on, else back to the normal speed
     std::string button;                // press: the button's action name
     int perk = -1;                     // perk: the perk's catalogue id
+    int option = 0;                    // upgrade: which of the panel's upgrade buttons (0 when absent)
+    int mode = 0;                      // target_mode: the priority the tower gets, 0..4
 
     bool operator==(const PlayerCommand&) const = default;
 };

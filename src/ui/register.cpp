@@ -7,10 +7,12 @@
 #include "presentation/camera_control.h"
 #include "ui/click_build.h"
 #include "ui/ui_control.h"
+#include "ui/ui_dnd_status_overlay.h"
 #include "ui/ui_object.h"
 #include "ui/ui_screen.h"
 #include "ui/ui_tooltip.h"
 #include "waves/wave_hooks.h"
+#include "ui/ui_tower_select.h"
 
 namespace ZORV {
 
@@ -40,6 +42,8 @@ void InstallCameraHooks() {
 
 void RegisterGameUiComponents(engine::ComponentRegistry& r) {
     r.Register<ClickBuild>();
+    r.Register<UIDnDStatusOverlay>();
+    r.Register<UITowerSelect>();
     r.Register<UIControl>();
     r.Register<UIScreen>();
     r.Register<UIItemCallback>();

@@ -217,7 +217,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "3da77d59fbc5548a");
+    EXPECT_STREQ(hex, "791de9c49baa1cfc");
     ZORV::ResetGameStatics();
 }
 

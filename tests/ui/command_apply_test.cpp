@@ -226,6 +226,49 @@ TEST_F(CommandTest, UpgradeFollowsTheTowerPanel) {
     EXPECT_EQ(Money(), 500);
 }
 
+TEST_F(CommandTest, UpgradeOptionPicksTheButtonsTemplate) {
+    Scene(200);
+    // The gun's last level leads on to two other towers; the second costs 40 (the factory).
+    protos[0]->statsList.resize(1);
+    protos[0]->upgradeTowerList = {UnitTower::RefOf(protos[1]), UnitTower::RefOf(protos[2])};
+    ASSERT_TRUE(ZORV::ApplyCommand(Place(0, 12)));
+    Frames(100);
+    ASSERT_EQ(Money(), 150);
+    PlayerCommand up = On(CommandAction::Upgrade, 12);
+    up.option = 2;
+    EXPECT_FALSE(ZORV::ApplyCommand(up)) << "only two templates";
+    EXPECT_EQ(Messages(text_localization::upgrade_unaviable), 1);
+    EXPECT_EQ(Money(), 150);
+    up.option = 1;
+    ASSERT_TRUE(ZORV::ApplyCommand(up));
+    Frames(100);
+    ASSERT_NE(TowerOn(12), nullptr);
+    EXPECT_EQ(TowerOn(12)->unitName, "Factory");
+    EXPECT_EQ(Money(), 110);
+}
+
+TEST_F(CommandTest, TargetModeSetsTheOwnTurretsPriority) {
+    Scene(200);
+    ASSERT_TRUE(ZORV::ApplyCommand(Place(0, 12)));
+    ASSERT_TRUE(ZORV::ApplyCommand(Place(1, 6)));
+    auto enemy = TowerManager::BuildTower(protos[3], platform, 8, false);
+    ASSERT_TRUE(enemy.ok);
+    Frames(100);
+    PlayerCommand aim = On(CommandAction::TargetMode, 12);
+    for (int m : {3, 0, 4}) {
+        aim.mode = m;
+        ASSERT_TRUE(ZORV::ApplyCommand(aim));
+        EXPECT_EQ(int(TowerOn(12)->targetMode), m);
+    }
+    aim = On(CommandAction::TargetMode, 6);
+    aim.mode = 2;
+    EXPECT_FALSE(ZORV::ApplyCommand(aim)) << "a mine does not aim";
+    aim = On(CommandAction::TargetMode, 8);
+    EXPECT_FALSE(ZORV::ApplyCommand(aim)) << "not the player's";
+    EXPECT_EQ(int(enemy.tower->targetMode), 0);
+    EXPECT_FALSE(ZORV::ApplyCommand(On(CommandAction::TargetMode, 13))) << "nothing there";
+}
+
 TEST_F(CommandTest, NextWaveSpeedAndPauseAreTheHudButtons) {
     Scene();
     eng.world().CreateObject("GameControl")->AddComponent<ZORV::GameControl>();

@@ -61,6 +61,16 @@ std::vector<GoodCase> GoodCases() {
     PlayerCommand perk = Cmd(12, CommandAction::Perk);
     perk.perk = 9;
     v.push_back({R"({"step":12,"action":"perk","perk":9})", perk});
+    PlayerCommand third = Cmd(10, CommandAction::Upgrade);
+    third.platform = "Field";
+    third.node = 4;
+    third.option = 2;
+    v.push_back({R"({"step":10,"action":"upgrade","option":2,"platform":"Field","node":4})", third});
+    PlayerCommand aim = Cmd(11, CommandAction::TargetMode);
+    aim.platform = "Field";
+    aim.node = 4;
+    aim.mode = 3;
+    v.push_back({R"({"step":11,"action":"target_mode","mode":3,"platform":"Field","node":4})", aim});
     return v;
 }
 
@@ -120,6 +130,11 @@ TEST(CommandParse, EachKindOfBadLineSaysWhy) {
         {R"({"step":1,"action":"upgrade","platform":"F","node":-2})", "\"node\" must not be negative"},
         {R"({"step":1,"action":"upgrade","platform":"F","node":99999999999})", "\"node\" is too large"},
         {R"({"step":1,"action":"speed","speed":"slow"})", "\"normal\" or \"fast\""},
+        {R"({"step":1,"action":"upgrade","option":3,"platform":"F","node":1})", "\"option\" is too large"},
+        {R"({"step":1,"action":"upgrade","option":-1,"platform":"F","node":1})", "\"option\" must not be"},
+        {R"({"step":1,"action":"target_mode","platform":"F","node":1})", "missing field \"mode\""},
+        {R"({"step":1,"action":"target_mode","mode":5,"platform":"F","node":1})", "\"mode\" is too large"},
+        {R"({"step":1,"action":"target_mode","mode":1})", "or \"point\""},
         {R"({"step":1,"action":"speed"})", "missing field \"speed\""},
         {R"({"step":1,"action":"pause","pause":"yes"})", "true or false"},
         {R"({"step":1,"action":"next_wave","node":3})", "unexpected field \"node\" for next_wave"},
