@@ -7,6 +7,7 @@
 #include "economy/rsc_manager.h"
 #include "economy/tower_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/ui_widgets.h"
 #include "ui/apply_command.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"
@@ -20,6 +21,9 @@ nlohmann::json BuildSummary(engine::Engine& eng, const RunTimes& t) {
     s["physics_steps"] = clock.fixedStepCount();
     s["steps"] = clock.fixedStepCount();
     s["objects_alive"] = eng.world().AliveObjectCount();
+    // Widgets moved during the last frame are placed by the next layout pass, which a drawn frame has
+    // already run: the hash is of the placed state, drawn or not.
+    engine::UpdateUILayout(eng.world());
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(eng.StateHash()));
     s["hash"] = hash;

@@ -11,14 +11,81 @@
 #include "platform/engine/scene.h"
 #include "presentation/register.h"
 #include "screens/level_hud.h"
+#include "screens/player_panel.h"
+#include "screens/ui_hud.h"
+#include "screens/ui_hud_button.h"
+#include "screens/ui_message.h"
+#include "screens/ui_overlay.h"
+#include "ui/apply_command.h"
 #include "ui/register.h"
 #include "units/register.h"
 #include "waves/spawn_manager.h"
+#include "waves/wave_hooks.h"
 
 namespace ZORV {
 
+namespace {
+
+// Once per process: each registration of a new engine would otherwise chain the same duties again.
+void InstallHudHooks() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    GameControlHooks& h = GameControl::hooks;
+    h.playerHeartLoss = [prev = h.playerHeartLoss](int value) {
+        player_panel::animate_life_lost(value);
+        if (prev) {
+            prev(value);
+        }
+    };
+    h.setSpeedLabel = [prev = h.setSpeedLabel](const std::string& label) {
+        if (UIHUDButton* b = UIHUDButton::instance.get()) {
+            b->buttonFF.SetText(label);
+        }
+        if (prev) {
+            prev(label);
+        }
+    };
+    h.uiStateChanged = [prev = h.uiStateChanged](bool isActive) {
+        if (!isActive) {
+            UIHUDButton::button_help_deactivate();
+        }
+        if (prev) {
+            prev(isActive);
+        }
+    };
+    h.tutorialSkipped = [prev = h.tutorialSkipped] {
+        UIHUDButton::set_play_mode();
+        if (prev) {
+            prev();
+        }
+    };
+    CommandHooks::speed = [](bool fast) { UIHUDButton::ApplySpeed(fast); };
+    CommandHooks::pause = [](bool pause) { UIHUDButton::ApplyPause(pause); };
+}
+
+} // namespace
+
 void RegisterScreenComponents(engine::ComponentRegistry& r) {
     r.Register<LevelHud>();
+    r.Register<UIHUD>();
+    r.Register<UIHUDButton>();
+    r.Register<player_panel>();
+    r.Register<UIMessage>();
+    r.Register<dmg_scr>();
+    r.Register<UIOverlayHP>();
+    r.Register<UIOverlayText>();
+    r.Register<UIOverlayConstruct>();
+    InstallHudHooks();
+    // Plain answers, set again with every registration since the wave hooks may be cleared in between.
+    WaveHooks::isInTowersMode = [] { return UIHUDButton::is_in_towers_mode; };
+    WaveHooks::showModeButton = [] {
+        if (UIHUDButton* b = UIHUDButton::instance.get()) {
+            b->buttonMode.SetActive(true);
+        }
+    };
 }
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {
@@ -39,6 +106,7 @@ void ResetGameStatics() {
     RscManager::ResetStatics();
     enemy_panel::ResetStatics();
     EnemyPurchase::ResetStatics();
+    UIHUDButton::ResetStatics();
 }
 
 } // namespace ZORV

@@ -239,14 +239,18 @@ bool ApplyCommand(const PlayerCommand& c) {
     case CommandAction::NextWave:
         return NextWave();
     case CommandAction::Speed:
-        if (c.fast) {
+        if (CommandHooks::speed) {
+            CommandHooks::speed(c.fast);
+        } else if (c.fast) {
             GameControl::SetFastSpeed();
         } else {
             GameControl::SetNormalSpeed();
         }
         return true;
     case CommandAction::Pause:
-        if (c.pause) {
+        if (CommandHooks::pause) {
+            CommandHooks::pause(c.pause);
+        } else if (c.pause) {
             GameControl::SetPauseSpeed();
         } else {
             GameControl::SetNormalSpeed();

@@ -1,6 +1,7 @@
 #pragma once
 // Carries out a player command with the checks the matching player action has: a drop of a card on a
 // node, the tower panel's sell and upgrade buttons, the HUD's next-wave, speed and pause buttons.
+#include <functional>
 #include <string_view>
 
 #include "ui/player_command.h"
@@ -26,6 +27,13 @@ UnitTower* TowerAt(const CommandTarget& t);
 bool IsBaseTower(const UnitTower* t);
 // The cell has the full ring of neighbours a dropped tower needs (two rings for a factory).
 bool NodeHasRoom(BuildPlatform* platform, int node, bool resource);
+
+// The HUD's own handling of its speed and pause buttons, installed by the HUD: a freeze keeps the running
+// speed to come back to, and the speed button relabels itself. Empty: the game control's plain speeds.
+struct CommandHooks {
+    static inline std::function<void(bool fast)> speed;
+    static inline std::function<void(bool pause)> pause;
+};
 
 // True when the action was carried out. Refusals show the player's message through
 // GameControl::InvalidAction where the player would see one, and are logged otherwise.
