@@ -258,7 +258,7 @@ def _counter(name, width, icon, text_name="Text", caption=None):
         kids.append(_left_icon(icon))
     left = 48 if icon is not None else 10
     if caption:
-        kids.append(_text("Caption", _rt((0, 1), (1, 1), (0, 1), (left, -2), (-left - 8, 18)), caption, size=13,
+        kids.append(_text("Caption", _rt((0, 1), (1, 1), (0, 1), (left, -2), (-left - 8, 18)), caption, size=14,
                           align=4, color=HUD_DIM, localized=True))
         kids.append(_text(text_name, _rt((0, 0), (1, 0), (0, 0), (left, 2), (-left - 8, 28)), "", size=22,
                           align=4, bold=True))
@@ -337,7 +337,7 @@ def hud_enemy_items():
     """The enemy panel's counters at the top right, each with its caption: the panel writes the numbers."""
     def item(name, pos, caption, icon, active):
         kids = [_left_icon(icon, 24),
-                _text("Caption", _rt((0, 1), (1, 1), (0, 1), (46, -3), (-52, 16)), caption, size=13, align=4,
+                _text("Caption", _rt((0, 1), (1, 1), (0, 1), (46, -3), (-52, 16)), caption, size=14, align=4,
                       color=HUD_DIM, localized=True),
                 _text("Text", _rt((0, 0), (1, 0), (0, 0), (46, 3), (-52, 28)), "", size=22, align=4,
                       bold=True)]
@@ -354,15 +354,13 @@ def hud_enemy_items():
 
 def hud_overlays():
     """Bars and floating texts over the world, under the HUD strip."""
-    def bar(name, pos, size, back, fill):
-        return obj(name, components=[_at(pos, size, (0.5, 0.5)), {"type": "Slider", "value": 1}], children=[
-            _image("Back", _fill(), back),
-            _image("Fill", _rt((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)), fill)])
+    # Two widgets a bar (four with a shield): 200 units stay cheap to lay out and draw.
     hp_item = obj("Item", components=[_at((0, 0), (36, 5), (0, 0), (0.5, 0)),
+                                      {"type": "Image", "color": "#000000b0", "raycastTarget": False},
                                       {"type": "Slider", "value": 1}], children=[
-        _image("Back", _fill(), "#000000b0"),
         _image("Fill", _fill(), "#45c46a"),
-        bar("Shield", (0, 5), (36, 3), "#00000080", "#5aa9ff"),
+        obj("Shield", components=[_at((0, 4), (36, 3), (0.5, 0.5)), {"type": "Slider", "value": 1}],
+            children=[_image("Fill", _fill(), "#5aa9ff")]),
     ])
     text_item = obj("Item", components=[_at((0, 0), (120, 24), (0, 0), (0.5, 0))], children=[
         _text("Text", _fill(), "", size=16, bold=True, color="#ffe08a")])
@@ -390,7 +388,7 @@ def hud_message():
                                     {"type": "RawImage", "texture": "camera:RenderCam2",
                                      "raycastTarget": False}], active=False),
     ])
-    ui_message = obj("UIMessage", components=[_at((-140, 55), (760, 64), (0.5, 0.5), (0.5, 1)),
+    ui_message = obj("UIMessage", components=[_at((-140, 55), (640, 64), (0.5, 0.5), (0.5, 1)),
                                               {"type": "UIMessage"}], children=[message])
     return obj("MessageArea", components=[_at((140, -190), (0, 0), (0.5, 1), (0.5, 1))],
                children=[ui_message])

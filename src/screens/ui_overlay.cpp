@@ -94,22 +94,42 @@ void OverlayItemBase::SetAlpha(float a) {
     }
 }
 
-bool OverlayItemBase::PlaceAt(engine::Vec3 world, engine::Vec2 screenOffset) {
-    engine::Camera* cam = engine::Camera::main();
+// Looking the main camera up walks the whole scene: once a frame is enough for every overlay.
+const engine::Camera* MainCamera() {
+    static engine::Ref<engine::Camera> cached;
+    static int64_t frame = -1;
+    const int64_t now = engine::Time::frameCount();
+    engine::Camera* c = cached.get();
+    if (now != frame || !c) {
+        frame = now;
+        if (!c || !c->isMain || !c->isActiveAndEnabled()) {
+            c = engine::Camera::main();
+            cached = c;
+        }
+    }
+    return c;
+}
+
+OverlayView OverlayView::Of(const engine::GameObject& overlay) {
+    OverlayView v;
+    v.cam = MainCamera();
+    if (engine::Canvas* c = overlay.GetComponentInParent<engine::Canvas>(); c && c->scale() > 0) {
+        v.scale = c->scale();
+    }
+    return v;
+}
+
+bool OverlayItemBase::PlaceAt(const OverlayView& view, engine::Vec3 world, engine::Vec2 screenOffset) {
     engine::RectTransform* rt = rectT.get();
-    if (!cam || !rt) {
+    if (!view.cam || !rt) {
         return false;
     }
-    const engine::Vec3 sp = cam->WorldToScreenPoint(world);
+    const engine::Vec3 sp = view.cam->WorldToScreenPoint(world);
     if (sp.z <= 0) {
         return false;
     }
     // Screen pixels into the canvas's units.
-    float scale = 1;
-    if (engine::Canvas* c = rt->gameObject().GetComponentInParent<engine::Canvas>(); c && c->scale() > 0) {
-        scale = c->scale();
-    }
-    const engine::Vec2 p{sp.x / scale + screenOffset.x, sp.y / scale + screenOffset.y};
+    const engine::Vec2 p{sp.x / view.scale + screenOffset.x, sp.y / view.scale + screenOffset.y};
     if (rt->anchoredPosition.x != p.x || rt->anchoredPosition.y != p.y) {
         rt->anchoredPosition = p;
     }
@@ -119,30 +139,31 @@ bool OverlayItemBase::PlaceAt(engine::Vec3 world, engine::Vec2 screenOffset) {
 void UIHPOverlayItem::Init(engine::GameObject* o) {
     InitBase(o);
     slider = SliderOf(o);
-    sliderSH = SliderOf(o ? o->child(2) : nullptr);
+    sliderSH = SliderOf(o ? o->Find("Shield") : nullptr);
+    fillImg = ChildImage(o, "Fill");
 }
 
-void UIHPOverlayItem::Step(bool alwaysShow) {
+void UIHPOverlayItem::Step(const OverlayView& view, bool alwaysShow) {
     Unit* u = unit.get();
     if (!u || u->hp <= 0 || !u->gameObject().activeInHierarchy()) {
         unit = nullptr;
         SetActive(false);
         return;
     }
-    if (!PlaceAt(u->GetPos() + kBarOffset)) {
+    if (!PlaceAt(view, u->GetPos() + kBarOffset)) {
         SetAlpha(0);
         return;
     }
     const float fullHP = u->GetFullHP(), fullSH = u->GetFullSH();
     const float rh = Ratio(u->hp, fullHP), rs = Ratio(u->sh, fullSH);
     SetSlider(slider.get(), rh);
-    SetSlider(sliderSH.get(), rs);
-    if (engine::Slider* s = slider.get()) {
-        if (engine::RectTransform* fill = s->fillRect.get()) {
-            if (engine::Image* img = fill->gameObject().GetComponent<engine::Image>()) {
-                img->color = HealthColour(rh);
-            }
-        }
+    if (engine::Slider* s = sliderSH.get()) {
+        // A unit without a shield draws no shield bar at all.
+        ShowObject(&s->gameObject(), fullSH > 0);
+        SetSlider(s, rs);
+    }
+    if (engine::Image* img = fillImg.get()) {
+        img->color = HealthColour(rh);
     }
     SetAlpha(alwaysShow || HPBarVisible(u->hp, fullHP, u->sh, fullSH) ? 1.f : 0.f);
 }
@@ -155,9 +176,9 @@ void UITextOverlayItem::Init(engine::GameObject* o) {
     }
 }
 
-void UITextOverlayItem::Step(float dt) {
+void UITextOverlayItem::Step(const OverlayView& view, float dt) {
     targetPos.y += kTextRise * dt;
-    PlaceAt(targetPos);
+    PlaceAt(view, targetPos);
     duration -= dt;
     const float a = TextOverlayAlpha(duration);
     SetAlpha(std::max(a, 0.f));
@@ -171,7 +192,7 @@ void UIConstructOverlayItem::Init(engine::GameObject* o) {
     slider = SliderOf(o);
 }
 
-void UIConstructOverlayItem::Step() {
+void UIConstructOverlayItem::Step(const OverlayView& view) {
     UnitTower* t = tower.get();
     if (!t) {
         tower = nullptr;
@@ -181,7 +202,7 @@ void UIConstructOverlayItem::Step() {
         return;
     }
     SetSlider(slider.get(), t->GetConstructionStatus());
-    PlaceAt(t->GetPos(), {0, -kConstructDrop});
+    PlaceAt(view, t->GetPos(), {0, -kConstructDrop});
     if (!t->InConstruction()) {
         tower = nullptr;
         SetActive(false);
@@ -253,16 +274,17 @@ void UIOverlayHP::AddUnit(Unit* u) {
         free = &pool.Clone();
     }
     free->unit = engine::Ref<Unit>::FromId(static_cast<const engine::Component*>(u)->id());
-    free->Step(alwaysShowHPOverlay);
+    free->Step(OverlayView::Of(gameObject()), alwaysShowHPOverlay);
     if (free->unit) {
         free->SetActive(true);
     }
 }
 
 void UIOverlayHP::LateUpdate() {
+    const OverlayView view = OverlayView::Of(gameObject());
     for (UIHPOverlayItem& item : pool.overlayItemList) {
         if (item.unit) {
-            item.Step(alwaysShowHPOverlay);
+            item.Step(view, alwaysShowHPOverlay);
         } else if (item.active()) {
             item.SetActive(false);
         }
@@ -320,15 +342,16 @@ void UIOverlayText::Show(const std::string& msg, engine::Vec3 pos) {
         t->text = msg;
     }
     free->SetAlpha(1);
-    free->PlaceAt(free->targetPos);
+    free->PlaceAt(OverlayView::Of(gameObject()), free->targetPos);
     free->SetActive(true);
 }
 
 void UIOverlayText::LateUpdate() {
     const float dt = float(engine::Time::deltaTime());
+    const OverlayView view = OverlayView::Of(gameObject());
     for (UITextOverlayItem& item : pool.overlayItemList) {
         if (item.active()) {
-            item.Step(dt);
+            item.Step(view, dt);
         }
     }
 }
@@ -373,14 +396,15 @@ void UIOverlayConstruct::AddTower(UnitTower* t) {
     }
     free->tower = UnitTower::RefOf(t);
     SetSlider(free->slider.get(), t->GetConstructionStatus());
-    free->PlaceAt(t->GetPos(), {0, -kConstructDrop});
+    free->PlaceAt(OverlayView::Of(gameObject()), t->GetPos(), {0, -kConstructDrop});
     free->SetActive(true);
 }
 
 void UIOverlayConstruct::LateUpdate() {
+    const OverlayView view = OverlayView::Of(gameObject());
     for (UIConstructOverlayItem& item : pool.overlayItemList) {
         if (item.tower || item.active()) {
-            item.Step();
+            item.Step(view);
         }
     }
 }

@@ -11,6 +11,8 @@
 #include "platform/engine/singleton.h"
 
 namespace engine {
+class Camera;
+class GameObject;
 class Text;
 class Image;
 class Slider;
@@ -23,6 +25,13 @@ namespace ZORV {
 class Unit;
 class UnitTower;
 
+// The camera and canvas scale of one frame's placement, looked up once for a whole pool.
+struct OverlayView {
+    const engine::Camera* cam = nullptr;
+    float scale = 1; // pixels per canvas unit
+    static OverlayView Of(const engine::GameObject& overlay);
+};
+
 // The shared parts of an overlay item.
 struct OverlayItemBase {
     engine::ObjectRef thisObj;
@@ -31,7 +40,7 @@ struct OverlayItemBase {
     void InitBase(engine::GameObject* o);
     // Places the item at a world point's screen position; false (and hidden) when the point is behind
     // the camera.
-    bool PlaceAt(engine::Vec3 world, engine::Vec2 screenOffset = {});
+    bool PlaceAt(const OverlayView& view, engine::Vec3 world, engine::Vec2 screenOffset = {});
     bool active() const;
     void SetActive(bool a);
     void SetAlpha(float a);
@@ -40,9 +49,10 @@ struct OverlayItemBase {
 struct UIHPOverlayItem : OverlayItemBase {
     engine::Ref<Unit> unit;
     engine::Ref<engine::Slider> slider;   // hit points
-    engine::Ref<engine::Slider> sliderSH; // shield, on the item's third child
+    engine::Ref<engine::Slider> sliderSH; // shield, on the item's child "Shield"
+    engine::Ref<engine::Image> fillImg;   // the hit-point fill, coloured by health
     void Init(engine::GameObject* o);
-    void Step(bool alwaysShow);
+    void Step(const OverlayView& view, bool alwaysShow);
 };
 
 struct UITextOverlayItem : OverlayItemBase {
@@ -50,7 +60,7 @@ struct UITextOverlayItem : OverlayItemBase {
     float duration = 0;
     engine::Ref<engine::Text> label;
     void Init(engine::GameObject* o);
-    void Step(float dt);
+    void Step(const OverlayView& view, float dt);
 };
 
 struct UIConstructOverlayItem : OverlayItemBase {
@@ -58,7 +68,7 @@ struct UIConstructOverlayItem : OverlayItemBase {
     engine::Ref<UnitTower> tower;
     engine::Ref<engine::Slider> slider;
     void Init(engine::GameObject* o);
-    void Step();
+    void Step(const OverlayView& view);
 };
 
 // The pool of one overlay: the template first, then clones of it under the same parent.
