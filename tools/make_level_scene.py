@@ -424,9 +424,58 @@ def ui():
     cards = obj("Canvas_BuildButtons", components=[{"type": "Canvas", "sortOrder": 1},
                                                    rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])])
     return obj("ZORV", children=[obj("UI", children=[
-        obj("UICamera_Screen", children=[hud]),
+        obj("UICamera_Screen", children=[hud, dialogs()]),
         obj("UICamera", children=[cards]),
     ])])
+
+
+PANEL = "#11151CD9"     # near-black at 85 %
+BORDER = "#2A3140"
+TEXT = "#E8ECF2"
+
+
+def dialogs():
+    """Dialogs above the HUD. The canvas follows width and height half each, so a dialog stays readable on
+    an 800x600 screen and does not shrink to a strip on a wide one; every size is for the Russian texts."""
+    def rect(amin, amax, pivot, pos, size):
+        return {"type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": pivot,
+                "anchoredPosition": pos, "sizeDelta": size}
+
+    def centred(pos, size):
+        return rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], pos, size)
+
+    def label(size, font, align=5, text=""):
+        return obj("Text", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], size),
+                                       {"type": "Text", "text": text, "fontSize": font, "alignment": align,
+                                        "color": TEXT, "bold": True, "wordWrap": True}])
+
+    def button(name, pos, size, color, text="", font=24):
+        return obj(name, components=[centred(pos, size), {"type": "Image", "color": color},
+                                     {"type": "Button"}],
+                   children=[label([-16, -8], font, text=text)])
+
+    confirm = obj("Confirm", components=[
+        rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+        # The dim backdrop takes every press while the game stands still under the question.
+        {"type": "Image", "color": "#00000066"},
+        {"type": "CanvasGroup"},
+        {"type": "confirm"},
+    ], children=[
+        # The panel's own colour is its 1 px border; the fill sits inside it.
+        obj("Panel", components=[centred([0, 0], [642, 322]), {"type": "Image", "color": BORDER}], children=[
+            obj("Fill", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-2, -2]),
+                                    {"type": "Image", "color": PANEL, "raycastTarget": False}]),
+            obj("Text", components=[rect([0, 1], [1, 1], [0.5, 1], [0, -24], [-96, 170]),
+                                    {"type": "Text", "text": "", "fontSize": 28, "alignment": 4 + 1,
+                                     "color": TEXT, "bold": True, "wordWrap": True}]),
+        ]),
+        button("ButtonYes", [-140, -90], [240, 72], "#1D4FA8"),
+        button("ButtonNo", [140, -90], [240, 72], "#3A4252"),
+        button("ButtonCancel", [280, 120], [56, 56], "#3A4252", text="X", font=26),
+    ])
+    return obj("Canvas_Dialogs", components=[{"type": "Canvas", "sortOrder": 10, "matchWidthOrHeight": 0.5},
+                                             rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
+               children=[confirm])
 
 
 def scene():
@@ -463,6 +512,10 @@ def scene():
                                        "size": [1, 1, 1], "sortingOrder": -6}]),
         # Window play until the card hand exists: a click on a cell builds the first tower card there.
         obj("ClickBuild", components=[{"type": "ClickBuild"}]),
+        # Map presses select towers; the level builds by dragging cards.
+        obj("UIControl", components=[{"type": "UIControl", "isGameScene": True, "buildMode": 1,
+                                      "targetMode": 0, "showTextOverlay": True,
+                                      "scaleReferenceWidth": 1366}]),
         obj("CameraRig", [0, 0, 0], children=[
             obj("Main Camera", [0, 18, -9.5], [{"type": "Camera", "isMain": True, "fieldOfView": 45,
                                                "backgroundColor": "#1c2433"}], rotation=[57, 0, 0]),

@@ -1,5 +1,6 @@
 #include "economy/range_indicator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "units/unit.h"
@@ -65,7 +66,8 @@ void RangeIndicator::Update() {
 }
 
 // Inputs: the unit's range and firing arc. Sets radius, fov, segments and angle, and fills the line with
-// segments + 1 points of a band whose outer edge lies on the attack range.
+// the points of a band whose outer edge lies on the attack range: `segments` of a closed full circle, or
+// segments + 1 of an arc.
 void RangeIndicator::CreatePoints(const Unit* unit) {
     if (!unit || !line) {
         return;
@@ -82,13 +84,18 @@ void RangeIndicator::CreatePoints(const Unit* unit) {
         angle = facing.EulerAngles().y - fov / 2;
     }
     engine::LineRenderer* l = line.get();
-    l->startWidth = radius * 0.25f;
-    const float w = l->startWidth;
+    // One even band: the same width all round, and a full circle closes on itself instead of ending in a
+    // seam. Thin enough that the joints of the straight pieces do not show.
+    const float w = std::clamp(radius * kWidthOfRange, kMinWidth, kMaxWidth);
+    l->startWidth = l->endWidth = w;
+    const bool full = fov >= 360;
+    l->loop = full;
+    const int count = full ? segments : segments + 1;
     const Vec3 centre = thisT->position();
     std::vector<Vec3> pts;
-    pts.reserve(size_t(segments) + 1);
+    pts.reserve(size_t(count));
     constexpr float kDeg = 3.14159265358979f / 180.f;
-    for (int i = 0; i <= segments; ++i) {
+    for (int i = 0; i < count; ++i) {
         const float a = angle * kDeg;
         pts.push_back(centre + Vec3{std::sin(a) * (radius - w / 2), 0, std::cos(a) * (radius - w / 2)});
         angle += fov / float(segments);

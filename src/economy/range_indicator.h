@@ -1,6 +1,7 @@
 #pragma once
-// The ring drawn round a selected attacking tower at its attack range: a band of line segments in world
-// space whose outer edge lies on the range, or an arc for a tower with a firing arc.
+// The ring drawn round a selected attacking tower at its attack range: an even band of line segments in
+// world space whose outer edge lies on the range, closed for a full circle, or an arc for a tower with a
+// firing arc.
 #include "platform/engine/component.h"
 #include "platform/render/render_components.h"
 #include "platform/engine/singleton.h"
@@ -14,6 +15,10 @@ class RangeIndicator : public engine::Component {
 public:
     bool refreshEveryFrame = false; // follows the unit every frame (dragged towers)
     int maxSegmentCount = 50;       // segments of a full circle
+    // Band width: this share of the range, kept between the two bounds (world units).
+    static constexpr float kWidthOfRange = 0.04f;
+    static constexpr float kMinWidth = 0.06f;
+    static constexpr float kMaxWidth = 0.2f;
     float radius = 2;
     int segments = 50;
     float fov = 360; // arc width, degrees

@@ -46,10 +46,16 @@ void SelectControl::SelectUnit(Unit* unit) {
         return;
     }
     selectedUnit = engine::Ref<Unit>(unit);
+    RangeIndicator* r = Ring();
+    if (!r) {
+        return;
+    }
+    // The ring follows the new selection: a unit without one must not keep the last tower's ring.
     if (unit->IsTurret() || unit->IsSupport() || unit->IsAOE()) {
-        if (RangeIndicator* r = Ring()) {
-            r->Show(unit);
-        }
+        r->Show(unit);
+    } else {
+        r->activeUnit = nullptr;
+        r->Hide();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "map/register.h"
 #include "platform/engine/scene.h"
 #include "presentation/register.h"
+#include "screens/confirm.h"
 #include "screens/level_hud.h"
 #include "screens/player_panel.h"
 #include "screens/ui_hud.h"
@@ -18,6 +19,7 @@
 #include "screens/ui_overlay.h"
 #include "ui/apply_command.h"
 #include "ui/register.h"
+#include "ui/ui_hooks.h"
 #include "units/register.h"
 #include "waves/spawn_manager.h"
 #include "waves/wave_hooks.h"
@@ -62,6 +64,7 @@ void InstallHudHooks() {
             prev();
         }
     };
+    UIHooks::hide_message = [] { UIMessage::hide(); };
     CommandHooks::speed = [](bool fast) { UIHUDButton::ApplySpeed(fast); };
     CommandHooks::pause = [](bool pause) { UIHUDButton::ApplyPause(pause); };
 }
@@ -86,6 +89,7 @@ void RegisterScreenComponents(engine::ComponentRegistry& r) {
             b->buttonMode.SetActive(true);
         }
     };
+    r.Register<confirm>();
 }
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {

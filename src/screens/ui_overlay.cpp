@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui_widgets.h"
 #include "screens/hud_item.h"
+#include "ui/ui_control.h"
 #include "units/unit.h"
 #include "units/unit_tower.h"
 
@@ -274,17 +275,22 @@ void UIOverlayHP::AddUnit(Unit* u) {
         free = &pool.Clone();
     }
     free->unit = engine::Ref<Unit>::FromId(static_cast<const engine::Component*>(u)->id());
-    free->Step(OverlayView::Of(gameObject()), alwaysShowHPOverlay);
+    free->Step(OverlayView::Of(gameObject()), AlwaysShow());
     if (free->unit) {
         free->SetActive(true);
     }
 }
 
+bool UIOverlayHP::AlwaysShow() const {
+    return UIControl::instance ? UIControl::AlwaysShowHPOverlay() : alwaysShowHPOverlay;
+}
+
 void UIOverlayHP::LateUpdate() {
     const OverlayView view = OverlayView::Of(gameObject());
+    const bool always = AlwaysShow();
     for (UIHPOverlayItem& item : pool.overlayItemList) {
         if (item.unit) {
-            item.Step(view, alwaysShowHPOverlay);
+            item.Step(view, always);
         } else if (item.active()) {
             item.SetActive(false);
         }
@@ -306,7 +312,7 @@ void UIOverlayText::OnDestroy() {
 }
 
 void UIOverlayText::Start() {
-    if (!showTextOverlay) {
+    if (!(UIControl::instance ? UIControl::ShowTextOverlay() : showTextOverlay)) {
         gameObject().SetActive(false);
         return;
     }

@@ -83,7 +83,7 @@ class UIOverlayHP : public engine::Component {
     ZORV_COMPONENT(UIOverlayHP)
 public:
     static constexpr int kStartItems = 30;
-    // Bars show even at full health (a scene option).
+    // Without an input-mode controller in the scene: bars show even at full health.
     bool alwaysShowHPOverlay = false;
     OverlayPool<UIHPOverlayItem> pool;
 
@@ -99,6 +99,7 @@ public:
     void AddUnit(Unit* unit);
 
 private:
+    bool AlwaysShow() const;
     Subscription<Unit*> onNewUnit_;
 };
 
@@ -106,6 +107,7 @@ class UIOverlayText : public engine::Component {
     ZORV_COMPONENT(UIOverlayText)
 public:
     static constexpr int kStartItems = 30;
+    // Without an input-mode controller in the scene: the texts show.
     bool showTextOverlay = true;
     OverlayPool<UITextOverlayItem> pool;
 

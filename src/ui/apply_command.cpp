@@ -1,5 +1,8 @@
 #include "ui/apply_command.h"
 
+#include "ui/command_runner.h"
+#include "ui/ui_control.h"
+
 #include "core/game_control.h"
 #include "core/text_localization.h"
 #include "economy/economy_hooks.h"
@@ -136,6 +139,7 @@ bool Upgrade(const PlayerCommand& c) {
 bool Select(const PlayerCommand& c) {
     if (!c.point && c.platform.empty()) {
         SelectControl::ClearUnit();
+        UIControl::OnSelectionApplied(nullptr);
         return true;
     }
     UnitTower* t = TowerAt(ResolveCommandTarget(c));
@@ -144,6 +148,7 @@ bool Select(const PlayerCommand& c) {
         return false;
     }
     SelectControl::SelectUnit(t);
+    UIControl::OnSelectionApplied(t);
     return true;
 }
 
@@ -156,6 +161,46 @@ bool NextWave() {
 }
 
 } // namespace
+
+// A platform the tower manager knows is named; any other (a tower's own one-node platform) is reached
+// by the point straight above the cell.
+void TargetNode(PlayerCommand& c, BuildPlatform* p, int node) {
+    if (p && FindPlatform(p->name()) == p) {
+        c.platform = p->name();
+        c.node = node;
+        c.point.reset();
+        return;
+    }
+    NodeTD* n = p ? p->GetNode(node) : nullptr;
+    c.point = n ? n->pos : engine::Vec3{};
+}
+
+void TargetTower(PlayerCommand& c, const UnitTower* t) {
+    engine::GameObject* po = t->buildPlatform.get();
+    BuildPlatform* p = po ? po->GetComponent<BuildPlatform>() : nullptr;
+    if (p && p->GetNode(t->nodeID)) {
+        TargetNode(c, p, t->nodeID);
+    } else {
+        c.point = t->GetPos();
+    }
+}
+
+PlayerCommand SelectCommand(const UnitTower* t) {
+    PlayerCommand c;
+    c.action = CommandAction::Select;
+    if (t) {
+        TargetTower(c, t);
+    }
+    return c;
+}
+
+void SendPlayerCommand(PlayerCommand c) {
+    if (PlayerCommands* r = PlayerCommands::Active()) {
+        r->Queue(std::move(c));
+    } else {
+        ApplyCommand(c);
+    }
+}
 
 bool IsBaseTower(const UnitTower* t) {
     return t->is_base() || t->name() == "Tower_Block_base" || t->name() == "Enemy_Tower_Block_base";

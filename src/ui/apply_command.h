@@ -28,6 +28,17 @@ bool IsBaseTower(const UnitTower* t);
 // The cell has the full ring of neighbours a dropped tower needs (two rings for a factory).
 bool NodeHasRoom(BuildPlatform* platform, int node, bool resource);
 
+// Aims a command at a cell: by platform name and node when the tower manager knows the platform, else by
+// the point of the cell.
+void TargetNode(PlayerCommand& c, BuildPlatform* p, int node);
+// Aims a command at a tower: its platform and node when the tower manager knows the platform, else the
+// point of the cell (or of the tower itself).
+void TargetTower(PlayerCommand& c, const UnitTower* t);
+// The command that selects `t`; with no tower, the one that clears the selection.
+PlayerCommand SelectCommand(const UnitTower* t);
+// Runs through the active command runner (next frame, recorded) or, without one, at once.
+void SendPlayerCommand(PlayerCommand c);
+
 // The HUD's own handling of its speed and pause buttons, installed by the HUD: a freeze keeps the running
 // speed to come back to, and the speed button relabels itself. Empty: the game control's plain speeds.
 struct CommandHooks {

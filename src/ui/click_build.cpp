@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/game_control.h"
+#include "core/text_localization.h"
 #include "core/zorv.h"
 #include "economy/select_control.h"
 #include "economy/tower_manager.h"
@@ -15,6 +16,8 @@
 #include "platform/engine/world.h"
 #include "ui/apply_command.h"
 #include "ui/command_runner.h"
+#include "ui/ui_control.h"
+#include "ui/ui_hooks.h"
 #include "units/unit_tower.h"
 
 namespace ZORV {
@@ -25,30 +28,6 @@ namespace {
 bool Typed(const engine::Input& in, char lower) {
     const std::string& t = in.typedText();
     return t.find(lower) != std::string::npos || t.find(char(lower - 'a' + 'A')) != std::string::npos;
-}
-
-// A platform the tower manager knows is named; any other (a tower's own one-node platform) is reached
-// by the point straight above the cell.
-void SetTarget(PlayerCommand& c, BuildPlatform* p, int node) {
-    if (p && FindPlatform(p->name()) == p) {
-        c.platform = p->name();
-        c.node = node;
-        c.point.reset();
-        return;
-    }
-    NodeTD* n = p ? p->GetNode(node) : nullptr;
-    c.point = n ? n->pos : engine::Vec3{};
-}
-
-// The node a tower stands on, or the point of the tower itself.
-void TargetTower(PlayerCommand& c, const UnitTower* t) {
-    engine::GameObject* po = t->buildPlatform.get();
-    BuildPlatform* p = po ? po->GetComponent<BuildPlatform>() : nullptr;
-    if (p && p->GetNode(t->nodeID)) {
-        SetTarget(c, p, t->nodeID);
-    } else {
-        c.point = t->GetPos();
-    }
 }
 
 } // namespace
@@ -98,6 +77,9 @@ bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
     if (engine::Physics::Raycast(ray.origin, ray.direction, 1e6f, 1u << ZORV::GetLayerTower(), &hit) &&
         hit.object) {
         if (UnitTower* t = hit.object->GetComponentInParent<UnitTower>(); t && !t->isPreview) {
+            if (UIControl::instance) {
+                return false; // its press selected the tower already
+            }
             out.action = CommandAction::Select;
             TargetTower(out, t);
             return true;
@@ -108,11 +90,14 @@ bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
     if (!s.HasValidPoint() || !p) {
         // Open ground: the selection goes, when there is one.
         out.action = CommandAction::Select;
-        return SelectControl::GetSelectedUnit() != nullptr;
+        return !UIControl::instance && SelectControl::GetSelectedUnit() != nullptr;
+    }
+    if (UIControl::instance && (UIControl::LastPressFoundTower() || TowerAt(CommandTarget{p, s.nodeID}))) {
+        return false; // the press chose a tower: this click selects, it does not build
     }
     if (TowerAt(CommandTarget{p, s.nodeID})) {
         out.action = CommandAction::Select;
-        SetTarget(out, p, s.nodeID);
+        TargetNode(out, p, s.nodeID);
         return true;
     }
     const int proto = FirstPlayerPrototype();
@@ -122,16 +107,12 @@ bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
     }
     out.action = CommandAction::Place;
     out.prototype = proto;
-    SetTarget(out, p, s.nodeID);
+    TargetNode(out, p, s.nodeID);
     return true;
 }
 
 void ClickBuild::Send(PlayerCommand c) {
-    if (PlayerCommands* r = PlayerCommands::Active()) {
-        r->Queue(std::move(c));
-    } else {
-        ApplyCommand(c);
-    }
+    SendPlayerCommand(std::move(c));
 }
 
 void ClickBuild::Update() {
@@ -181,7 +162,17 @@ void ClickBuild::Update() {
     }
     PlayerCommand c;
     if (in.GetKeyDown(engine::Key::S) && CommandForSelected(CommandAction::Sell, c)) {
-        Send(std::move(c));
+        if (UIHooks::ask_confirm) {
+            // As the tower panel's sell button does: the sale waits for the player's yes.
+            ConfirmQuestion q;
+            q.title = text_localization::sell_filter_title;
+            q.yes = text_localization::sell_filter_like;
+            q.no = text_localization::sell_filter_unlike;
+            q.onYes = [c] { SendPlayerCommand(c); };
+            UIHooks::ask_confirm(q);
+        } else {
+            Send(std::move(c));
+        }
     }
     if (Typed(in, 'u') && CommandForSelected(CommandAction::Upgrade, c)) {
         Send(std::move(c));

@@ -2,8 +2,10 @@
 // Window play until the card hand exists: a click on a free platform cell builds the first of the
 // player's buildable prototypes there, a click on a tower selects it (its range ring shows), a click on
 // open ground clears the selection; keys call the next wave (N), switch normal and fast play (F), pause
-// and resume (P or Space), and sell (S) or upgrade (U) the selected tower. Every action goes out as a
-// player command, so that a recording holds it.
+// and resume (P or Space), and sell (S, after a yes in the confirm dialog when the scene has one) or
+// upgrade (U) the selected tower. Every action goes out as a player command, so that a recording holds it.
+// In a scene with the input-mode controller, that controller's presses select and clear; a click then
+// builds only where its press found no tower to select.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/singleton.h"

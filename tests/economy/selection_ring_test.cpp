@@ -80,11 +80,12 @@ TEST_F(SelectionTest, RingBandEndsOnTheAttackRangeAndArcsFollowTheFiringArc) {
         float fov, dir, yaw;
         int segments;
         float startAngle;
+        bool closed; // a full circle closes on itself; an arc has both end points
     };
     const Case cases[] = {
-        {"full circle", 360, 0, 0, 50, 0},
-        {"90 degree arc", 90, 30, 0, 13, -15},
-        {"arc of a turned tower", 90, 0, 90, 13, 45},
+        {"full circle", 360, 0, 0, 50, 0, true},
+        {"90 degree arc", 90, 30, 0, 13, -15, false},
+        {"arc of a turned tower", 90, 0, 90, 13, 45, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,19 +96,68 @@ TEST_F(SelectionTest, RingBandEndsOnTheAttackRangeAndArcsFollowTheFiringArc) {
         SelectControl::SelectUnit(t);
         EXPECT_FLOAT_EQ(ring->radius, 3);
         EXPECT_EQ(ring->segments, c.segments);
-        ASSERT_EQ(Points().size(), size_t(c.segments) + 1);
+        const size_t points = size_t(c.segments) + (c.closed ? 0 : 1);
+        ASSERT_EQ(Points().size(), points);
+        EXPECT_EQ(ring->line->loop, c.closed);
         const float w = ring->line->startWidth;
-        EXPECT_FLOAT_EQ(w, 0.75f);
+        EXPECT_FLOAT_EQ(w, 3 * RangeIndicator::kWidthOfRange);
+        EXPECT_EQ(ring->line->endWidth, w) << "one even band all round";
         const Vec3 centre = t->GetPos();
         for (const Vec3& p : Points()) {
             EXPECT_NEAR(engine::Distance(p, centre) + w / 2, 3, 1e-4f) << "outer edge on the range";
         }
+        // Evenly spaced: every piece of the band (the closing one too) is as long as the first.
+        const float piece = engine::Distance(Points()[0], Points()[1]);
+        for (size_t i = 1; i + (c.closed ? 0 : 1) < points; ++i) {
+            EXPECT_NEAR(engine::Distance(Points()[i], Points()[(i + 1) % points]), piece, 1e-4f) << i;
+        }
         const float a0 = c.startAngle * 3.14159265f / 180.f;
         EXPECT_NEAR(Points()[0].x - centre.x, std::sin(a0) * (3 - w / 2), 1e-4f);
         EXPECT_NEAR(Points()[0].z - centre.z, std::cos(a0) * (3 - w / 2), 1e-4f);
-        EXPECT_NEAR(ring->angle, c.startAngle + float(c.segments + 1) * c.fov / float(c.segments), 1e-3f)
+        EXPECT_NEAR(ring->angle, c.startAngle + float(points) * c.fov / float(c.segments), 1e-3f)
             << "the angle keeps its value after the last point";
         t->Destroyed(false);
+    }
+}
+
+TEST_F(SelectionTest, RingWidthStaysWithinItsBoundsForSmallAndLargeRanges) {
+    Scene();
+    struct Case {
+        float range, width;
+    };
+    const Case cases[] = {{0.5f, RangeIndicator::kMinWidth}, {3, 0.12f}, {20, RangeIndicator::kMaxWidth}};
+    UnitTower* t = Placed(0, 2, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        t->statsList[0].attackRange = c.range;
+        SelectControl::SelectUnit(t);
+        EXPECT_FLOAT_EQ(ring->line->startWidth, c.width);
+        EXPECT_FLOAT_EQ(ring->line->endWidth, c.width);
+    }
+}
+
+// Selecting a building without a ring right after a turret must not leave the turret's ring up, nor let
+// the drag's show bring it back.
+TEST_F(SelectionTest, RingFollowsTheNewSelectionToAUnitWithoutOne) {
+    Scene();
+    struct Case {
+        const char* name;
+        size_t proto;
+    };
+    const Case cases[] = {{"mine", 3}, {"factory", 4}, {"block", 5}};
+    UnitTower* turret = Placed(0, 1, 1);
+    int col = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitTower* other = Placed(c.proto, ++col, 3);
+        SelectControl::SelectUnit(turret);
+        ASSERT_TRUE(RingShown());
+        SelectControl::SelectUnit(other);
+        EXPECT_EQ(SelectControl::GetSelectedUnit(), other);
+        EXPECT_FALSE(RingShown());
+        SelectControl::show_indicator();
+        Frames(1);
+        EXPECT_FALSE(RingShown()) << "no ring of the earlier turret";
     }
 }
 
