@@ -12,8 +12,9 @@
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_widgets.h"
 #include "screens/hud_hooks.h"
-#include "screens/send_command.h"
 #include "screens/ui_message.h"
+#include "ui/apply_command.h"
+#include "ui/click_build.h"
 #include "waves/spawn_manager.h"
 
 namespace ZORV {
@@ -59,6 +60,7 @@ void UIHUDButton::OnDestroy() {
 }
 
 void UIHUDButton::OnEnable() {
+    ClickBuild::hudOwnsGameKeys = true;
     if (!started_) {
         return; // Start subscribes once the buttons are found
     }
@@ -68,6 +70,7 @@ void UIHUDButton::OnEnable() {
 }
 
 void UIHUDButton::OnDisable() {
+    ClickBuild::hudOwnsGameKeys = false;
     onEnableSpawn_.Reset();
     onCountDown_.Reset();
     onNewWave_.Reset();
@@ -290,7 +293,7 @@ void UIHUDButton::UpdateWaveDisplay(int) {
 void UIHUDButton::OnSpawnButton() {
     PlayerCommand c;
     c.action = CommandAction::NextWave;
-    SendCommand(std::move(c));
+    SendPlayerCommand(std::move(c));
     buttonSpawn.SetActive(false);
 }
 
@@ -331,7 +334,7 @@ void UIHUDButton::OnFFButton() {
     c.action = CommandAction::Speed;
     // A frozen game counts as slow: the press goes to fast.
     c.fast = scale < GameControl::slow_time_scale + 0.1;
-    SendCommand(std::move(c));
+    SendPlayerCommand(std::move(c));
 }
 
 void UIHUDButton::ApplySpeed(bool fast) {
@@ -356,12 +359,12 @@ void UIHUDButton::OnPauseButton() {
     c.pause = engine::Time::timeScale() >= kRunningScale;
     // The speed the freeze interrupted comes back with the resume.
     const bool backToFast = !c.pause && cachedTimeScale2 > GameControl::slow_time_scale + 0.1f;
-    SendCommand(std::move(c));
+    SendPlayerCommand(std::move(c));
     if (backToFast) {
         PlayerCommand fast;
         fast.action = CommandAction::Speed;
         fast.fast = true;
-        SendCommand(std::move(fast));
+        SendPlayerCommand(std::move(fast));
     }
 }
 
@@ -420,6 +423,18 @@ void UIHUDButton::Update() {
         return;
     }
     const engine::Input& in = eng->input();
+    // The keys press the buttons, with the buttons' own rules. The key list has no N: its typed
+    // character stands in.
+    const std::string& typed = in.typedText();
+    if (typed.find('n') != std::string::npos || typed.find('N') != std::string::npos) {
+        OnSpawnButton();
+    }
+    if (in.GetKeyDown(engine::Key::F)) {
+        OnFFButton();
+    }
+    if (in.GetKeyDown(engine::Key::P) || in.GetKeyDown(engine::Key::Space)) {
+        OnPauseButton();
+    }
     if (in.GetKeyDown(engine::Key::Tab) && buttonMode.active()) {
         OnModeButton();
     }

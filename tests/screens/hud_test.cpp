@@ -11,7 +11,11 @@
 #include "economy/rsc_manager.h"
 #include "hud_fixture.h"
 #include "screens/ui_hud.h"
+#include "screens/hud_hooks.h"
 #include "screens/ui_hud_button.h"
+#include "ui/click_build.h"
+#include "ui/command_runner.h"
+#include "waves/wave_hooks.h"
 
 namespace {
 
@@ -216,6 +220,76 @@ TEST_F(Buttons, MenuAndModeAreRefusedDuringALesson) {
     EXPECT_FALSE(UIHUDButton::is_in_towers_mode);
     b->OnModeButton();
     EXPECT_FALSE(UIHUDButton::is_in_towers_mode);
+}
+
+struct Keys : Buttons {
+    ZORV::PlayerCommands runner;
+    void Press(engine::Key k) {
+        engine::InputEvent e;
+        e.type = engine::InputEventType::KeyDown;
+        e.key = k;
+        eng.QueueInput(e);
+        Step();
+        e.type = engine::InputEventType::KeyUp;
+        eng.QueueInput(e);
+    }
+    void Type(const char* text) {
+        engine::InputEvent e;
+        e.type = engine::InputEventType::Text;
+        e.text = text;
+        eng.QueueInput(e);
+        Step();
+    }
+    void Step() {
+        runner.BeginFrame(eng);
+        eng.Frame(eng.world().clock().SimulatedFrameTime());
+        runner.BeginFrame(eng); // what the frame queued is carried out
+        eng.Frame(eng.world().clock().SimulatedFrameTime());
+    }
+};
+
+TEST_F(Keys, KeysPressTheButtonsAndTheClickControlLeavesThemAlone) {
+    // The click control of window play sits in the same scene: each key must still send once.
+    eng.world().CreateObject("ClickBuild")->AddComponent<ZORV::ClickBuild>();
+    EXPECT_TRUE(ZORV::ClickBuild::hudOwnsGameKeys);
+    int menus = 0;
+    ZORV::HudHooks::showPauseScreen = [&] { ++menus; };
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::vector<ZORV::CommandAction> sent;
+        double scale;
+    };
+    using A = ZORV::CommandAction;
+    const Case cases[] = {
+        {"F", [&] { Press(engine::Key::F); }, {A::Speed}, 2.0},
+        {"P", [&] { Press(engine::Key::P); }, {A::Pause}, GameControl::pause_time_scale},
+        // Resuming from fast: back to normal, then the speed the freeze interrupted.
+        {"Space", [&] { Press(engine::Key::Space); }, {A::Pause, A::Speed}, 2.0},
+        {"N", [&] { Type("n"); }, {A::NextWave}, 2.0},
+        {"Esc", [&] { Press(engine::Key::Escape); }, {}, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = runner.done().size();
+        c.press();
+        std::vector<A> sent;
+        for (size_t i = before; i < runner.done().size(); ++i) {
+            sent.push_back(runner.done()[i].command.action);
+        }
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_NEAR(engine::Time::timeScale(), c.scale, 1e-6);
+    }
+    EXPECT_EQ(menus, 1);
+    // Tab switches maps only where the level has an enemy side, that is once the switch is shown.
+    Press(engine::Key::Tab);
+    EXPECT_TRUE(UIHUDButton::is_in_towers_mode);
+    ZORV::WaveHooks::ShowModeButton();
+    Press(engine::Key::Tab);
+    EXPECT_FALSE(UIHUDButton::is_in_towers_mode);
+    ZORV::HudHooks::showPauseScreen = {};
+    bar->SetActive(false);
+    EXPECT_FALSE(ZORV::ClickBuild::hudOwnsGameKeys);
 }
 
 } // namespace
