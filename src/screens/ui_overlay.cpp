@@ -11,6 +11,7 @@
 #include "screens/hud_item.h"
 #include "ui/ui_control.h"
 #include "units/unit.h"
+#include "units/unit_creep.h"
 #include "units/unit_tower.h"
 
 namespace ZORV {
@@ -144,8 +145,24 @@ void UIHPOverlayItem::Init(engine::GameObject* o) {
     fillImg = ChildImage(o, "Fill");
 }
 
+std::string KillRewardText(Unit& u) {
+    UnitCreep* c = u.GetCreep();
+    // The enemy's units pay the player; what the player's units earn goes to the enemy's purse.
+    if (!c || !u.is_orange() || c->rscGainOnDestroyed.empty() || c->rscGainOnDestroyed[0] <= 0) {
+        return "";
+    }
+    return "<color=#f2c94cff>+" + std::to_string(c->rscGainOnDestroyed[0]) + "</color>";
+}
+
 void UIHPOverlayItem::Step(const OverlayView& view, bool alwaysShow) {
     Unit* u = unit.get();
+    if (u && u->hp <= 0) {
+        // Killed (a unit that arrived keeps its hit points): its reward floats up where it fell, though
+        // the pool may have taken the unit back already.
+        if (std::string reward = KillRewardText(*u); !reward.empty()) {
+            ZORV::TextOverlay(reward, u->GetPos());
+        }
+    }
     if (!u || u->hp <= 0 || !u->gameObject().activeInHierarchy()) {
         unit = nullptr;
         SetActive(false);

@@ -148,6 +148,8 @@ private:
     Subscription<UnitTower*> onConstructing_;
 };
 
+// The floating text of a killed unit's reward to the player ("" when it pays the player nothing).
+std::string KillRewardText(Unit& u);
 // The alpha of a floating text with `left` seconds of its 0.5 to go.
 float TextOverlayAlpha(float left);
 // Whether a bar shows for these hit points and shield (each as a fraction of its full value).

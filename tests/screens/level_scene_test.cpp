@@ -222,7 +222,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "9b04b31d711ae8ce");
+    EXPECT_STREQ(hex, "286a242390a6ff74");
     ZORV::ResetGameStatics();
 }
 

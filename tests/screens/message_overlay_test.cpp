@@ -15,6 +15,7 @@
 #include "screens/ui_hud.h"
 #include "screens/ui_message.h"
 #include "screens/ui_overlay.h"
+#include "units/unit_creep.h"
 #include "units/unit_fixture.h"
 #include "units/unit_tower.h"
 
@@ -187,6 +188,46 @@ TEST_F(Overlays, ConstructionBarFollowsTheBuildAndIsFreedWhenTheTowerIsGone) {
     ZORV::ZORV::OnTowerConstructing(t2);
     EXPECT_EQ(bar.tower.get(), t2);
     EXPECT_EQ(bars->pool.overlayItemList.size(), 2u);
+}
+
+TEST_F(Overlays, AKilledEnemyUnitFloatsItsRewardAndNoOtherEndDoes) {
+    engine::GameObject* hpRoot = Obj("OverlayHP");
+    Obj("Item", hpRoot)->AddComponent<engine::Slider>();
+    hpRoot->AddComponent<ZORV::UIOverlayHP>();
+    engine::GameObject* textRoot = Obj("OverlayText");
+    Item("Item", textRoot);
+    auto* texts = textRoot->AddComponent<ZORV::UIOverlayText>();
+    Frames(1);
+    struct Case {
+        const char* name;
+        bool killed; // else it arrived: taken back with its hit points left
+        const char* shown;
+    } cases[] = {
+        {"Creep_orange", true, "<color=#f2c94cff>+5</color>"},
+        {"Creep_blue", true, nullptr},   // its reward goes to the enemy
+        {"Creep_orange", false, nullptr}, // reached the base
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.killed ? " killed" : " arrived"));
+        engine::GameObject* o = eng.world().CreateObject(c.name);
+        auto* creep = o->AddComponent<ZORV::UnitCreep>();
+        creep->hp = 3;
+        creep->rscGainOnDestroyed = {5};
+        ZORV::ZORV::OnNewUnit(creep);
+        if (c.killed) {
+            creep->hp = 0;
+        }
+        o->SetActive(false);
+        Frames(1);
+        std::vector<std::string> shown;
+        for (ZORV::UITextOverlayItem& item : texts->pool.overlayItemList) {
+            if (item.active()) {
+                shown.push_back(item.label->text);
+            }
+        }
+        EXPECT_EQ(shown, c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{});
+        Seconds(0.6); // the text has faded
+    }
 }
 
 // The level scene's heart: a lost life at each speed, with and without the player's base.
