@@ -1,6 +1,6 @@
 #pragma once
 // The HUD's buttons: next wave with its countdown, help, perks, speed, pause, the switch between the own
-// map and the enemy's, and the menu; Tab and Esc mirror the map switch and the menu. The buttons that
+// map and the enemy's, and the menu; the keys N, F, P or Space, Tab and Esc press them. The buttons that
 // change the game send player commands, so recorded games replay.
 // It also owns the freeze the rest of the game uses: set_pause_mode keeps the running speed and
 // set_play_mode brings it back.
