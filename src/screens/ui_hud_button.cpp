@@ -96,6 +96,7 @@ void UIHUDButton::Start() {
     };
     buttonSpawn.SetActive(false);
     bind(buttonSpawn, &UIHUDButton::OnSpawnButton);
+    buttonSpawn.SetText(text_localization::get_locale(text_localization::spawn));
     buttonSpawn.SetActive(true);
     bind(buttonHelp, &UIHUDButton::OnHelpButton);
     buttonMode.SetActive(enemy_panel::is_enemy_mode_avaiable());
