@@ -1,8 +1,10 @@
 #pragma once
 // What the HUD and the messages need from parts of the game built elsewhere (perks, the camera rig, the
-// pause and help screens, the level-start popup, the tower panel). Their registration fills the entries;
+// pause and help screens, the tower panel). Their registration fills the entries;
 // an empty entry is skipped, or answers as a level without that part would.
 #include <functional>
+
+#include "economy/economy_hooks.h"
 
 namespace ZORV {
 
@@ -16,8 +18,6 @@ struct HudHooks {
     // The pause menu (the menu button and Esc) and the help pages.
     static inline std::function<void()> showPauseScreen;
     static inline std::function<void()> showHelpScreen;
-    // The level-start popup has closed and the player may act; empty: always.
-    static inline std::function<bool()> interactAvailable;
     // The tower panel's upgrade lesson is on screen; empty: never.
     static inline std::function<bool()> upgradeTutorShown;
     // The map switch as a player command: it ends in UIHUDButton::ApplyModeSwitch. Empty: applied at once.
@@ -29,7 +29,8 @@ struct HudHooks {
     static inline std::function<void(bool stop)> stopFollow;
     static inline std::function<void()> flyToRenderCam2;
 
-    static bool InteractAvailable() { return !interactAvailable || interactAvailable(); }
+    // The level-start popup has closed and the player may act (the economy's hook, shared).
+    static bool InteractAvailable() { return EconomyHooks::IsInteractAvailable(); }
     static bool UpgradeTutorShown() { return upgradeTutorShown && upgradeTutorShown(); }
     static bool PerkEnabled() { return perkEnabled && perkEnabled(); }
 };
