@@ -85,6 +85,12 @@ int main(int argc, char** argv) {
     engine::BackendOptions bo;
     bo.dataDir = eo.dataDir;
     bo.software = opt.software;
+    if (opt.width > 0) {
+        bo.width = opt.width;
+        bo.height = opt.height;
+        engine::Screen::width = opt.width;
+        engine::Screen::height = opt.height;
+    }
     bo.fullscreen = opt.fullscreen;
     bo.audio = !opt.mute;
     std::unique_ptr<engine::SdlBackend> window;

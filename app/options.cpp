@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 template <class T> bool ParseNumber(const std::string& s, T& out) {
@@ -17,6 +18,7 @@ const char* UsageText() {
            "  --help               this text\n"
            "  --headless           no window; frames advance by a fixed simulated time\n"
            "  --screenshot FILE    write the final frame as PNG (also headless, drawn offscreen)\n"
+           "  --size WxH           window (or headless picture) size in pixels, e.g. 800x600\n"
            "  --software           use the software renderer in the window too\n"
            "  --fullscreen         start fullscreen (F11 or Alt+Enter switches)\n"
            "  --mute               no sound\n"
@@ -61,6 +63,18 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (auto v = value("a file name")) {
                 o.screenshot = *v;
+            }
+        } else if (a == "--size") {
+            if (auto v = value("a size such as 800x600")) {
+                int w = 0, h = 0;
+                char x = 0;
+                if (std::sscanf(v->c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 160 &&
+                    h >= 120 && w <= 8192 && h <= 8192) {
+                    o.width = w;
+                    o.height = h;
+                } else {
+                    o.error = "--size needs WxH, e.g. 800x600";
+                }
             }
         } else if (a == "--scene") {
             if (auto v = value("a scene name")) {

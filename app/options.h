@@ -12,6 +12,7 @@ struct AppOptions {
     bool fullscreen = false; // start in fullscreen (F11 or Alt+Enter toggles)
     bool mute = false;       // no sound device
     std::string screenshot;  // PNG of the final frame, when set
+    int width = 0, height = 0; // --size: window or offscreen size in pixels; 0 keeps the default
     std::string scene = "Menu";
     bool sceneGiven = false; // --scene was on the command line
     std::string dataDir;

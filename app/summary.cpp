@@ -1,6 +1,9 @@
 #include "summary.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include <cstdio>
 
 #include "core/game_control.h"
 #include "economy/enemy_panel.h"
@@ -8,6 +11,7 @@
 #include "economy/tower_manager.h"
 #include "platform/engine/engine.h"
 #include "presentation/camera_control.h"
+#include "platform/ui/ui_widgets.h"
 #include "ui/apply_command.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"
@@ -21,9 +25,20 @@ nlohmann::json BuildSummary(engine::Engine& eng, const RunTimes& t) {
     s["physics_steps"] = clock.fixedStepCount();
     s["steps"] = clock.fixedStepCount();
     s["objects_alive"] = eng.world().AliveObjectCount();
+    // Widgets moved during the last frame are placed by the next layout pass, which a drawn frame has
+    // already run: the hash is of the placed state, drawn or not.
+    engine::UpdateUILayout(eng.world());
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(eng.StateHash()));
     s["hash"] = hash;
+    // ZORV_STATE_LIST=FILE writes what the hash covers, object by object, to compare two runs.
+    if (const char* list = std::getenv("ZORV_STATE_LIST"); list && *list) {
+        if (std::FILE* f = std::fopen(list, "w")) {
+            const std::string text = eng.StateListing();
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+    }
     s["wall_ms"] = t.wallMs;
     s["loop_ms"] = t.loopMs;
     s["speedup"] = t.loopMs > 0 ? clock.time() / (t.loopMs / 1000.0) : 0.0;

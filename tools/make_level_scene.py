@@ -173,43 +173,254 @@ def gen_items():
     return items
 
 
+# ---------------------------------------------------------------------------------------------- the HUD
+# Sizes in canvas units of the 1366-wide reference; the canvas follows the width, so one row of the top
+# strip fits every screen from 800x600 to phone shapes. Labels are sized for the Russian text.
+HUD_PANEL = "#11151cd9"
+HUD_BORDER = "#2a3140"
+HUD_TEXT = "#e8ecf2"
+HUD_DIM = "#9aa4b2"
+GOLD = "#f2c94c"
+VIOLET = "#9b6bf2"
+LIFE_RED = "#e5484d"
+HUD_BLUE = "#2f7cf6"
+HUD_ORANGE = "#f28c28"
+
+
+def _rt(amin, amax, pivot, pos, size):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def _at(pos, size, anchor=(0.5, 0.5), pivot=None):
+    return _rt(anchor, anchor, pivot or anchor, pos, size)
+
+
+def _fill():
+    return _rt((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
+
+
+def _image(name, rect, color, sprite="", children=None, raycast=False, **extra):
+    img = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        img["sprite"] = sprite
+    img.update(extra)
+    return obj(name, components=[rect, img], children=children)
+
+
+def _text(name, rect, text, size=18, align=5, color=HUD_TEXT, bold=False, localized=False):
+    comps = [rect, {"type": "Text", "text": text, "fontSize": size, "alignment": align, "color": color,
+                    "bold": bold, "wordWrap": False}]
+    if localized:
+        comps.append({"type": "text_localization"})
+    return obj(name, components=comps)
+
+
+def _panel(name, rect, children, button=False, active=True, sprite="rounded"):
+    """A HUD box: dark rounded panel with a 1 px border, optionally a button."""
+    comps = [rect, {"type": "Image", "sprite": sprite, "color": HUD_PANEL, "raycastTarget": True}]
+    if button:
+        comps.append({"type": "Button", "highlightedColor": "#c8d8ff", "pressedColor": "#8fa3c8"})
+    border = _image("Border", _rt((0, 0), (1, 1), (0.5, 0.5), (0, 0), (2, 2)), HUD_BORDER, sprite)
+    return obj(name, components=comps, children=[border] + children, active=active)
+
+
+def _heart(name, size, color, **extra):
+    """A heart from a diamond body and two round lobes."""
+    lobe = size * 0.56
+    return _image(name, _at((0, 0), (size, size)), color, "diamond", children=[
+        _image("LobeL", _at((-size * 0.22, size * 0.2), (lobe, lobe)), color, "circle"),
+        _image("LobeR", _at((size * 0.22, size * 0.2), (lobe, lobe)), color, "circle"),
+    ], **extra)
+
+
+def _coin(name, size, color):
+    return _image(name, _at((0, 0), (size, size)), color, "circle", children=[
+        _image("Inner", _at((0, 0), (size * 0.55, size * 0.55)), "#00000040", "circle")])
+
+
+def _flask(name, size):
+    return _image(name, _at((0, -size * 0.12), (size * 0.8, size * 0.8)), VIOLET, "circle", children=[
+        _image("Neck", _at((0, size * 0.42), (size * 0.3, size * 0.4)), VIOLET)])
+
+
+def _left_icon(icon, x=26):
+    """Puts an icon at the left of its box, as a direct child so it is found by name."""
+    size = icon["components"][0]["sizeDelta"]
+    icon["components"][0] = _at((x, 0), size, (0, 0.5), (0.5, 0.5))
+    return icon
+
+
+def _counter(name, width, icon, text_name="Text", caption=None):
+    """A counter box: an icon at the left, the number in big type, optionally a small caption on top."""
+    kids = []
+    if icon is not None:
+        kids.append(_left_icon(icon))
+    left = 48 if icon is not None else 10
+    if caption:
+        kids.append(_text("Caption", _rt((0, 1), (1, 1), (0, 1), (left, -2), (-left - 8, 18)), caption, size=14,
+                          align=4, color=HUD_DIM, localized=True))
+        kids.append(_text(text_name, _rt((0, 0), (1, 0), (0, 0), (left, 2), (-left - 8, 28)), "", size=22,
+                          align=4, bold=True))
+    else:
+        kids.append(_text(text_name, _rt((0, 0), (1, 1), (0, 0.5), (left, 0), (-left - 8, 0)), "", size=26,
+                          align=4, bold=True))
+    return _panel(name, _at((0, 0), (width, 48), (0, 1)), kids)
+
+
+def _spacer(name, active=True):
+    return obj(name, components=[_at((0, 0), (8, 48), (0, 1))], active=active)
+
+
+def hud_counters():
+    """The player's counters along the top left; hidden items and spacers fold up."""
+    wave = _panel("ItemWave", _at((0, 0), (196, 48), (0, 1)), [
+        _text("Caption", _rt((0, 0), (0, 1), (0, 0.5), (12, 0), (78, 0)), "[ru]Волна[/ru][en]Wave[/en]",
+              size=18, align=4, color=HUD_DIM, localized=True),
+        _text("Text", _rt((0, 0), (1, 1), (0, 0.5), (92, 0), (-100, 0)), "", size=26, align=4, bold=True),
+    ])
+    life = _panel("ItemLife", _at((0, 0), (132, 48), (0, 1)), [
+        _left_icon(_heart("image_life", 26, LIFE_RED, fillMethod=2, fillAmount=1, fillOrigin=2)),
+        _text("Text", _rt((0, 0), (1, 1), (0, 0.5), (48, 0), (-56, 0)), "", size=26, align=4, bold=True),
+    ])
+    rsc = _counter("ItemRsc", 132, _coin("Image", 26, GOLD))
+    ability = _panel("ItemAbility", _at((0, 0), (132, 48), (0, 1)), [], active=True)
+    perk = _counter("ItemPerk", 112, _flask("Image", 26))
+    items = [wave, _spacer("SpaceWave"), life, _spacer("SpaceLife"), rsc, _spacer("SpaceRsc"), ability,
+             _spacer("SpaceAbility"), perk]
+    return obj("HudCounters", components=[
+        _rt((0, 1), (0, 1), (0, 1), (8, -8), (720, 48)),
+        {"type": "HorizontalLayoutGroup", "childAlignment": 0},
+        {"type": "UIHUD"}], children=items)
+
+
+def _glyph_pause():
+    return obj("pause", components=[_fill()], children=[
+        _image("BarL", _at((-6, 0), (7, 22)), HUD_TEXT), _image("BarR", _at((6, 0), (7, 22)), HUD_TEXT)])
+
+
+def _glyph_play():
+    # The right half of a diamond is a triangle pointing right.
+    return obj("play", components=[_fill()], children=[
+        _image("Tri", _at((-9, 0), (36, 26)), "#45c46a", "diamond", fillMethod=1, fillAmount=0.5,
+               fillOrigin=1)], active=False)
+
+
+def _glyph_menu():
+    return obj("Glyph", components=[_fill()], children=[
+        _image("Bar" + str(i), _at((0, y), (24, 4)), HUD_TEXT) for i, y in enumerate((8, 0, -8))])
+
+
+def hud_buttons():
+    """The button bar: next wave, speed, pause and menu in the top row, the map switch with its caption
+    and the sliding help button down the right edge."""
+    top = lambda x, w: _at((x, -8), (w, 48), (0, 1))
+    spawn = _panel("ButtonSpawn", top(620, 176), [
+        _text("Text", _fill(), "", size=18, bold=True)], button=True)
+    ff = _panel("ButtonFF", top(804, 56), [_text("Text", _fill(), "1x", size=22, bold=True)], button=True)
+    pause = _panel("ButtonPause", top(868, 56), [_glyph_pause(), _glyph_play()], button=True)
+    menu = _panel("ButtonMenu", top(932, 56), [_glyph_menu()], button=True)
+    perk = _panel("ButtonPerk", _at((8, -64), (56, 48), (0, 1)), [_flask("Image", 28)], button=True)
+    mode = _panel("ButtonMode", _at((-8, -72), (73, 73), (1, 1)), [
+        _heart("Image", 30, HUD_BLUE),
+        _image("ImageAttack", _at((0, 0), (36, 36)), HUD_ORANGE, "diamond"),
+        _text("screen_name", _rt((0, 0.5), (0, 0.5), (1, 0.5), (-10, 0), (300, 30)), "", size=18, align=6,
+              bold=True),
+    ], button=True, active=False)
+    helpb = _panel("ButtonHelp", _at((163, -153), (204, 48), (1, 1)), [
+        _text("Text", _fill(), "", size=18, bold=True)], button=True, active=False)
+    return obj("HudButtons", components=[_fill(), {"type": "UIHUDButton"}],
+               children=[spawn, ff, pause, menu, perk, mode, helpb])
+
+
+def hud_enemy_items():
+    """The enemy panel's counters at the top right, each with its caption: the panel writes the numbers."""
+    def item(name, pos, caption, icon, active):
+        kids = [_left_icon(icon, 24),
+                _text("Caption", _rt((0, 1), (1, 1), (0, 1), (46, -3), (-52, 16)), caption, size=14, align=4,
+                      color=HUD_DIM, localized=True),
+                _text("Text", _rt((0, 0), (1, 0), (0, 0), (46, 3), (-52, 28)), "", size=22, align=4,
+                      bold=True)]
+        return _panel(name, _at(pos, (150, 48), (1, 1)), kids, active=active)
+    return [
+        item("money", (-166, -8), "[ru]Деньги врага[/ru][en]Enemy money[/en]", _coin("Coin", 24, HUD_ORANGE),
+             False),
+        item("ItemLife", (-8, -8), "[ru]База врага[/ru][en]Enemy base[/en]", _heart("Image", 22, HUD_ORANGE),
+             False),
+        item("ItemWave", (-8, -8), "[ru]Волны[/ru][en]Waves[/en]", _image("Mark", _at((0, 0), (20, 20)),
+                                                                          HUD_DIM, "diamond"), True),
+    ]
+
+
+def hud_overlays():
+    """Bars and floating texts over the world, under the HUD strip."""
+    # Two widgets a bar (four with a shield): 200 units stay cheap to lay out and draw.
+    hp_item = obj("Item", components=[_at((0, 0), (36, 5), (0, 0), (0.5, 0)),
+                                      {"type": "Image", "color": "#000000b0", "raycastTarget": False},
+                                      {"type": "Slider", "value": 1}], children=[
+        _image("Fill", _fill(), "#45c46a"),
+        obj("Shield", components=[_at((0, 4), (36, 3), (0.5, 0.5)), {"type": "Slider", "value": 1}],
+            children=[_image("Fill", _fill(), "#5aa9ff")]),
+    ])
+    text_item = obj("Item", components=[_at((0, 0), (120, 24), (0, 0), (0.5, 0))], children=[
+        _text("Text", _fill(), "", size=16, bold=True, color="#ffe08a")])
+    build_item = obj("Item", components=[_at((0, 0), (56, 7), (0, 0), (0.5, 1)),
+                                         {"type": "Slider", "value": 0}], children=[
+        _image("Back", _fill(), "#000000c0"),
+        _image("Fill", _fill(), "#f5a524"),
+    ])
+    return [
+        obj("OverlayConstruct", components=[_fill(), {"type": "UIOverlayConstruct"}], children=[build_item]),
+        obj("OverlayHP", components=[_fill(), {"type": "UIOverlayHP"}], children=[hp_item]),
+        obj("OverlayText", components=[_fill(), {"type": "UIOverlayText"}], children=[text_item]),
+    ]
+
+
+def hud_message():
+    """The popup under the HUD strip, with the watch button and the enemy map's live picture."""
+    message = obj("Message", components=[_fill(), {"type": "Image", "sprite": "rounded", "color": HUD_PANEL,
+                                                    "raycastTarget": False}], children=[
+        _text("Text", _rt((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-24, -8)), "", size=22, bold=True),
+        _panel("Button", _at((-8, 0), (48, 48), (1, 0.5)), [
+            _image("Eye", _at((0, 0), (30, 18)), HUD_TEXT, "circle", children=[
+                _image("Pupil", _at((0, 0), (10, 10)), HUD_PANEL, "circle")])], button=True, active=False),
+        obj("RawImage", components=[_rt((0.5, 0), (0.5, 0), (0.5, 1), (0, -8), (240, 135)),
+                                    {"type": "RawImage", "texture": "camera:RenderCam2",
+                                     "raycastTarget": False}], active=False),
+    ])
+    ui_message = obj("UIMessage", components=[_at((-140, 55), (640, 64), (0.5, 0.5), (0.5, 1)),
+                                              {"type": "UIMessage"}], children=[message])
+    return obj("MessageArea", components=[_at((140, -190), (0, 0), (0.5, 1), (0.5, 1))],
+               children=[ui_message])
+
+
+def hud_damage_flash():
+    return obj("dmg_scr", components=[_fill(), {"type": "Image", "color": "#e5484d55", "raycastTarget": False},
+                                      {"type": "CanvasGroup", "blocksRaycasts": False},
+                                      {"type": "dmg_scr"}])
+
+
+def hud_player():
+    """Everything of the player's HUD on the screen canvas, in drawing order."""
+    return [hud_damage_flash()] + hud_overlays() + [
+        obj("LayoutControl_player", components=[_fill(), {"type": "LevelHud"}, {"type": "player_panel"}],
+            children=[hud_counters(),
+                      _text("Status", _at((0, 40), (700, 30), (0.5, 0)), "", size=22, align=7, bold=True)]),
+        hud_buttons(),
+        hud_message(),
+    ]
+
+
 def ui():
     def rect(amin, amax, pivot, pos, size):
         return {"type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": pivot,
                 "anchoredPosition": pos, "sizeDelta": size}
 
-    def label(name, pos, text, align=0, size=18, color="#e8eefc", anchor=(0, 1), width=260):
-        return obj(name, components=[rect(list(anchor), list(anchor), list(anchor), pos, [width, 26]),
-                                     {"type": "Text", "text": text, "fontSize": size, "alignment": align,
-                                      "color": color, "bold": True}])
-
-    def item(name, pos, text, active=True, with_image=False, color="#ffd9b0"):
-        kids = [obj("Text", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
-                                        {"type": "Text", "text": text, "fontSize": 18, "alignment": 2,
-                                         "color": color, "bold": True}])]
-        if with_image:
-            kids.append(obj("Image", components=[rect([0, 0.5], [0, 0.5], [0, 0.5], [-28, 0], [22, 22]),
-                                                 {"type": "Image", "color": ORANGE, "fillMethod": 0,
-                                                  "fillAmount": 1}]))
-        return obj(name, components=[rect([1, 1], [1, 1], [1, 1], pos, [220, 26])], children=kids,
-                   active=active)
-
     enemy = obj("LayoutControl_enemy", components=[
-        rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), {"type": "enemy_panel"}], children=[
-        item("money", [-16, -12], "0", active=False),
-        item("ItemLife", [-16, -40], "Life", active=False, with_image=True),
-        item("ItemWave", [-16, -12], "", active=True),
-    ])
-    player = obj("LayoutControl_player", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
-                                                     {"type": "LevelHud"}], children=[
-        label("PlayerMoney", [16, -12], ""),
-        label("PlayerLife", [16, -40], ""),
-        label("PlayerWave", [16, -68], ""),
-        label("Status", [0, 40], "", align=7, size=22, anchor=(0.5, 0), width=700),
-    ])
+        rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), {"type": "enemy_panel"}], children=hud_enemy_items())
     hud = obj("Canvas_HUD", components=[{"type": "Canvas", "sortOrder": 0},
                                         rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
-              children=[enemy, player])
+              children=[enemy] + hud_player())
     cards = obj("Canvas_BuildButtons", components=[{"type": "Canvas", "sortOrder": 1},
                                                    rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])])
     return obj("ZORV", children=[obj("UI", children=[
@@ -492,8 +703,7 @@ def screens_ui():
                                           {"type": "CanvasGroup"}, {"type": "help_scr"}],
                       children=frames + [help_panel])
     canvas = obj("Canvas_Screens", components=[{"type": "Canvas", "sortOrder": 10},
-                                               rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
-                                               {"type": "ScreenKeys"}],
+                                               rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
                  children=[popup, help_screen, pause, game_over, rating, ad])
     return obj("UICamera_Dialogs", children=[canvas])
 

@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr const char* kOpen = "help.open";
 constexpr const char* kNext = "help.next";
 constexpr const char* kCancel = "help.cancel";
 constexpr const char* kPageTexts[help_scr::kPages] = {
@@ -33,6 +34,7 @@ void help_scr::Awake() {
 
 void help_scr::OnDestroy() {
     instance.Release(this);
+    ZORV::UIActions::Unregister(kOpen);
     ZORV::UIActions::Unregister(kNext);
     ZORV::UIActions::Unregister(kCancel);
 }
@@ -43,6 +45,11 @@ void help_scr::Start() {
     buttonCancel = ZORV::BindButton(root, "Panel/Cancel", kCancel);
     ZORV::UIActions::Register(kNext, [this] { OnNext(); });
     ZORV::UIActions::Register(kCancel, [this] { OnCancelButton(); });
+    // The HUD's help button: the game freezes before the pages open.
+    ZORV::UIActions::Register(kOpen, [] {
+        ZORV::GameFreeze::set_pause_mode();
+        Show();
+    });
     screen = root.Find("Panel");
     txt = ZORV::FindLabel(root, "Panel/Text");
     for (int i = 0; i < kFrames; ++i) {

@@ -16,19 +16,98 @@
 #include "screens/demo_menu.h"
 #include "screens/game_over_screen.h"
 #include "screens/help_screen.h"
+#include "screens/hud_hooks.h"
+#include "presentation/camera_control.h"
+#include "presentation/camera_shake.h"
+#include "progression/perk_manager.h"
+#include "ui/command_runner.h"
 #include "progression/register.h"
 #include "screens/level_hud.h"
 #include "screens/level_start_popup.h"
 #include "screens/pause_screen.h"
 #include "screens/rate_dialog.h"
-#include "screens/screen_keys.h"
 #include "ui/game_freeze.h"
 #include "ui/register.h"
 #include "ui/ui_actions.h"
+#include "screens/player_panel.h"
+#include "screens/ui_hud.h"
+#include "screens/ui_hud_button.h"
+#include "screens/ui_message.h"
+#include "screens/ui_overlay.h"
+#include "ui/apply_command.h"
+#include "ui/ui_hooks.h"
 #include "units/register.h"
 #include "waves/spawn_manager.h"
+#include "waves/wave_hooks.h"
 
 namespace ZORV {
+
+namespace {
+
+// Once per process: each registration of a new engine would otherwise chain the same duties again.
+void InstallHudHooks() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    GameControlHooks& h = GameControl::hooks;
+    h.playerHeartLoss = [prev = h.playerHeartLoss](int value) {
+        player_panel::animate_life_lost(value);
+        if (prev) {
+            prev(value);
+        }
+    };
+    h.setSpeedLabel = [prev = h.setSpeedLabel](const std::string& label) {
+        if (UIHUDButton* b = UIHUDButton::instance.get()) {
+            b->buttonFF.SetText(label);
+        }
+        if (prev) {
+            prev(label);
+        }
+    };
+    h.uiStateChanged = [prev = h.uiStateChanged](bool isActive) {
+        if (!isActive) {
+            UIHUDButton::button_help_deactivate();
+        }
+        if (prev) {
+            prev(isActive);
+        }
+    };
+    h.tutorialSkipped = [prev = h.tutorialSkipped] {
+        UIHUDButton::set_play_mode();
+        if (prev) {
+            prev();
+        }
+    };
+    UIHooks::hide_message = [] { UIMessage::hide(); };
+    // The HUD's buttons that open screens or switch the map do it through player commands.
+    HudHooks::showPauseScreen = [] { UIActions::Press("pause.toggle"); };
+    HudHooks::showHelpScreen = [] { UIActions::Press("help.open"); };
+    HudHooks::sendSwitchMap = [] {
+        PlayerCommand c;
+        c.action = CommandAction::SwitchMap;
+        SendPlayerCommand(std::move(c));
+    };
+    HudHooks::shakeCamera = [] { CameraShake::Shake(); };
+    CameraControlHooks::showMapState = [](bool towers) {
+        if (towers != UIHUDButton::is_in_towers_mode) {
+            towers ? UIHUDButton::set_tower_state() : UIHUDButton::set_attack_state();
+        }
+    };
+    CameraControlHooks::hideMessage = [] { UIMessage::hide(); };
+    HelpHooks::button_help_activate = [] { UIHUDButton::button_help_activate(); };
+    HelpHooks::button_help_deactivate = [] { UIHUDButton::button_help_deactivate(); };
+    HelpHooks::set_screen_scroll = [](bool on) {
+        on ? CameraControl::enable_screen_scroll() : CameraControl::disable_screen_scroll();
+    };
+    HudHooks::perkEnabled = [] { return PerkManager::IsEnabled() && !PerkManager::UseRscManagerForCost(); };
+    HudHooks::perkRsc = [] { return PerkManager::GetRsc(); };
+    CommandHooks::speed = [](bool fast) { UIHUDButton::ApplySpeed(fast); };
+    CommandHooks::pause = [](bool pause) { UIHUDButton::ApplyPause(pause); };
+}
+
+} // namespace
 
 void RegisterScreenComponents(engine::ComponentRegistry& r) {
     r.Register<LevelHud>();
@@ -36,8 +115,23 @@ void RegisterScreenComponents(engine::ComponentRegistry& r) {
     r.Register<UIGameOverScreen>();
     r.Register<lvl_scr>();
     r.Register<AdInterstitial>();
-    r.Register<ScreenKeys>();
     r.Register<Demo_Menu>();
+    r.Register<UIHUD>();
+    r.Register<UIHUDButton>();
+    r.Register<player_panel>();
+    r.Register<UIMessage>();
+    r.Register<dmg_scr>();
+    r.Register<UIOverlayHP>();
+    r.Register<UIOverlayText>();
+    r.Register<UIOverlayConstruct>();
+    InstallHudHooks();
+    // Plain answers, set again with every registration since the wave hooks may be cleared in between.
+    // Which map is on view is the camera rig's (the map switch command); the HUD shows it.
+    WaveHooks::showModeButton = [] {
+        if (UIHUDButton* b = UIHUDButton::instance.get()) {
+            b->buttonMode.SetActive(true);
+        }
+    };
     r.Register<confirm>();
     r.Register<rate>();
     r.Register<help_scr>();
@@ -66,6 +160,7 @@ void ResetGameStatics() {
     UIActions::Clear();
     lvl_scr::is_interact_available = false;
     CameraControl::ResetStatics();
+    UIHUDButton::ResetStatics();
 }
 
 } // namespace ZORV

@@ -313,7 +313,9 @@ bool Apply(const PlayerCommand& c) {
     case CommandAction::NextWave:
         return NextWave();
     case CommandAction::Speed:
-        if (c.fast) {
+        if (CommandHooks::speed) {
+            CommandHooks::speed(c.fast);
+        } else if (c.fast) {
             GameControl::SetFastSpeed();
         } else {
             GameControl::SetNormalSpeed();
@@ -322,7 +324,9 @@ bool Apply(const PlayerCommand& c) {
     case CommandAction::Perk:
         return BuyPerk(c);
     case CommandAction::Pause:
-        if (c.pause) {
+        if (CommandHooks::pause) {
+            CommandHooks::pause(c.pause);
+        } else if (c.pause) {
             GameControl::SetPauseSpeed();
         } else {
             GameControl::SetNormalSpeed();

@@ -33,12 +33,17 @@ bool NodeHasRoom(BuildPlatform* platform, int node, bool resource);
 void SetCommandTarget(PlayerCommand& c, BuildPlatform* p, int node);
 void SetCommandTarget(PlayerCommand& c, const UnitTower* t);
 
-// What the level's UI does after a command was carried out or refused; empty: nothing. It runs in
-// replays as well, so a panel that follows the commands (the tower panel opens on a selected tower and
-// closes after an upgrade or a sale) ends a replay as it ended the recorded game.
 struct CommandHooks {
     CommandHooks() = delete;
+    // What the level's UI does after a command was carried out or refused; empty: nothing. It runs in
+    // replays as well, so a panel that follows the commands (the tower panel opens on a selected tower and
+    // closes after an upgrade or a sale) ends a replay as it ended the recorded game.
     static inline std::function<void(const PlayerCommand& c, bool applied)> after_command;
+    // The HUD's own handling of its speed and pause buttons, installed by the HUD: a freeze keeps the
+    // running speed to come back to, and the speed button relabels itself. Empty: the game control's plain
+    // speeds.
+    static inline std::function<void(bool fast)> speed;
+    static inline std::function<void(bool pause)> pause;
 };
 
 // True when the action was carried out. Refusals show the player's message through

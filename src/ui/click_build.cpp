@@ -145,23 +145,25 @@ void ClickBuild::Update() {
         c.action = a;
         return c;
     };
-    if (Typed(in, 'n')) {
-        Send(simple(CommandAction::NextWave));
-    }
-    if (in.GetKeyDown(engine::Key::Tab)) {
-        Send(simple(CommandAction::SwitchMap));
-    }
-    const double scale = engine::Time::timeScale();
-    if (in.GetKeyDown(engine::Key::F)) {
-        PlayerCommand c = simple(CommandAction::Speed);
-        c.fast = std::abs(scale - double(GameControl::quick_time_scale)) > 1e-4;
-        Send(std::move(c));
-    }
-    if (in.GetKeyDown(engine::Key::P) || in.GetKeyDown(engine::Key::Space)) {
-        PlayerCommand c = simple(CommandAction::Pause);
-        const double pauseScale = std::max(GameControl::pause_time_scale, GameControl::kMinPauseTimeScale);
-        c.pause = scale > pauseScale + 1e-6;
-        Send(std::move(c));
+    if (!hudOwnsGameKeys) {
+        if (Typed(in, 'n')) {
+            Send(simple(CommandAction::NextWave));
+        }
+        if (in.GetKeyDown(engine::Key::Tab)) {
+            Send(simple(CommandAction::SwitchMap));
+        }
+        const double scale = engine::Time::timeScale();
+        if (in.GetKeyDown(engine::Key::F)) {
+            PlayerCommand c = simple(CommandAction::Speed);
+            c.fast = std::abs(scale - double(GameControl::quick_time_scale)) > 1e-4;
+            Send(std::move(c));
+        }
+        if (in.GetKeyDown(engine::Key::P) || in.GetKeyDown(engine::Key::Space)) {
+            PlayerCommand c = simple(CommandAction::Pause);
+            const double pauseScale = std::max(GameControl::pause_time_scale, GameControl::kMinPauseTimeScale);
+            c.pause = scale > pauseScale + 1e-6;
+            Send(std::move(c));
+        }
     }
     PlayerCommand c;
     if (in.GetKeyDown(engine::Key::S) && CommandForSelected(CommandAction::Sell, c)) {

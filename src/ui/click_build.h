@@ -2,7 +2,7 @@
 // Window play until the card hand exists: a click on a free platform cell builds the first of the
 // player's buildable prototypes there, a click on a tower selects it (its range ring shows), a click on
 // open ground clears the selection; keys call the next wave (N), switch normal and fast play (F), pause
-// and resume (P or Space), and sell (S, after a yes in the confirm dialog when the scene has one) or
+// and resume (P or Space) unless the HUD's buttons take those keys, and sell (S, after a yes in the confirm dialog when the scene has one) or
 // upgrade (U) the selected tower. Every action goes out as a player command, so that a recording holds it.
 // In a scene with the input-mode controller, that controller's presses select and clear; a click then
 // builds only where its press found no tower to select.
@@ -26,6 +26,8 @@ public:
     float clickSlop = 8;
 
     static inline engine::Singleton<ClickBuild> instance;
+    // Set while the HUD's buttons take the next-wave, speed and pause keys, so that none fires twice.
+    static inline bool hudOwnsGameKeys = false;
 
     void VisitFields(engine::FieldVisitor& v) override;
     void Awake() override;

@@ -128,16 +128,19 @@ TEST_F(LevelScene, WavesStartByThemselvesAndTheCountersFollow) {
     Play(20.0);
     EXPECT_GE(ZORV::SpawnManager::GetCurrentWaveIndex(), 1);
     EXPECT_FALSE(ZORV::SpawnManager::GetActiveUnitList()->empty());
-    const std::string hud = "ZORV/UI/UICamera_Screen/Canvas_HUD/LayoutControl_player/";
+    const std::string hud = "ZORV/UI/UICamera_Screen/Canvas_HUD/LayoutControl_player/HudCounters/";
     const int money = (*ZORV::RscManager::GetResourceList())[0];
-    EXPECT_EQ(Label((hud + "PlayerMoney").c_str()), "Money: " + std::to_string(money));
-    EXPECT_EQ(Label((hud + "PlayerLife").c_str()).rfind("Lives: ", 0), 0u);
-    EXPECT_EQ(Label((hud + "PlayerWave").c_str())
-                  .rfind("Wave " + std::to_string(ZORV::SpawnManager::GetCurrentWaveIndex() + 1), 0),
-              0u);
+    EXPECT_EQ(Label((hud + "ItemRsc/Text").c_str()), std::to_string(money));
+    EXPECT_EQ(Label((hud + "ItemLife/Text").c_str()),
+              std::to_string(ZORV::GameControl::GetCurrentLife()) + "/" +
+                  std::to_string(ZORV::GameControl::GetLifeCap()));
+    // Endless waves: the number alone.
+    EXPECT_EQ(Label((hud + "ItemWave/Text").c_str()),
+              std::to_string(ZORV::SpawnManager::GetCurrentWaveIndex() + 1));
+    EXPECT_EQ(Label((hud + "ItemWave/Caption").c_str()), "Wave");
     ZORV::SetCurrentLanguage(ZORV::Language::Russian);
     Play(0.1);
-    EXPECT_EQ(Label((hud + "PlayerMoney").c_str()).rfind("Деньги: ", 0), 0u);
+    EXPECT_EQ(Label((hud + "ItemWave/Caption").c_str()), "Волна");
     ZORV::SetCurrentLanguage(ZORV::Language::English);
 }
 
@@ -206,6 +209,8 @@ uint64_t ReplayLevelTwo() {
     }
     EXPECT_TRUE(ZORV::GameControl::IsGameOver());
     EXPECT_TRUE(ZORV::GameControl::HasPlayerWon());
+    // As the command line does: the widgets moved in the last frame placed, as a drawn frame has them.
+    engine::UpdateUILayout(eng.world());
     return eng.StateHash();
 }
 
@@ -217,7 +222,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "791de9c49baa1cfc");
+    EXPECT_STREQ(hex, "faecf5279ea26c2b");
     ZORV::ResetGameStatics();
 }
 

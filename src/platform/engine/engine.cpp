@@ -1,5 +1,7 @@
 #include "platform/engine/engine.h"
 
+#include <cstdio>
+
 #include <cmath>
 #include <cstring>
 
@@ -104,6 +106,8 @@ public:
     }
     void EndRecord() override {}
 
+    bool shallow = false; // one object's own fields only (the state listing)
+
     void Object(const GameObject& o) {
         if (o.viewOnly()) {
             return;
@@ -123,12 +127,38 @@ public:
                 c->VisitFields(*this);
             }
         }
+        if (shallow) {
+            return;
+        }
         for (auto* ch : o.children()) {
             Object(*ch);
         }
     }
 };
+
+void ListState(const GameObject& o, std::string& out) {
+    if (o.viewOnly()) {
+        return;
+    }
+    HashVisitor v;
+    v.shallow = true;
+    v.Object(o);
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llx ", static_cast<unsigned long long>(v.h));
+    out += buf + o.Path() + "\n";
+    for (auto* ch : o.children()) {
+        ListState(*ch, out);
+    }
+}
 } // namespace
+
+std::string Engine::StateListing() const {
+    std::string out;
+    for (auto* r : world_->roots()) {
+        ListState(*r, out);
+    }
+    return out;
+}
 
 void RegisterEngineComponents(ComponentRegistry& r) {
     r.Register<SphereCollider>();

@@ -65,6 +65,9 @@ public:
 
     // A hash of the scene state: object names, active flags, transforms and component fields.
     uint64_t StateHash() const;
+    // One line per object that the hash covers: the hash of the object's own fields and its path. Two
+    // runs that should agree are compared line by line to find where they part.
+    std::string StateListing() const;
 
 private:
     bool LoadNow(const std::string& name);

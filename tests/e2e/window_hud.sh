@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The HUD in a real window on a virtual X server, in Russian: clicks on the speed and pause buttons change
+# the game's speed as player commands, builds beyond the player's money are refused with the popup in
+# Russian (and its plain text in the log), and the recorded game replays headless to the same state hash.
+# usage: window_hud.sh ZORV_BINARY
+set -euo pipefail
+zorv=$1
+extra_tools=python3
+source "$(dirname "$0")/virtual_x.sh"
+run=(--level 4 --seed 3 --frames 900 --prefs "$tmp" --summary --lang ru)
+"$zorv" "${run[@]}" --software --mute --record "$tmp/game.jsonl" >"$tmp/window.json" 2>"$tmp/window.log" &
+zpid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
+# The level-start popup counts down 2.5 s of game time before the player may act.
+sleep 3
+click() {
+    xdotool mousemove --window "$wid" "$1" "$2"
+    sleep 0.15
+    xdotool click 1
+    sleep "${3:-0.3}"
+}
+# The speed button, then pause and resume with the pause button (1366x768: the top strip's buttons).
+click 832 32
+click 896 32 0.5
+click 896 32
+# More cells of the player's field than the starting money pays for.
+for xy in "423 391" "538 554" "683 391" "538 391" "423 554" "683 554" "600 470" "480 470"; do
+    click $xy 0.2
+done
+wait "$zpid"
+zpid=""
+"$zorv" "${run[@]}" --headless --commands "$tmp/game.jsonl" >"$tmp/replay.json" 2>"$tmp/replay.log"
+fail() {
+    echo "FAIL: $1"
+    cat "$tmp/game.jsonl"
+    exit 1
+}
+actions=$(python3 -c '
+import json, sys
+print(" ".join(json.loads(l)["action"] + ("=" + str(json.loads(l).get("speed", json.loads(l).get("pause", "")))
+                                          if json.loads(l)["action"] in ("speed", "pause") else "")
+               for l in open(sys.argv[1]) if l.strip()))' "$tmp/game.jsonl")
+echo "commands: $actions"
+case "$actions" in
+*"speed=fast pause=True pause=False speed=fast"*) ;;
+*) fail "the speed and pause buttons did not send speed, freeze, resume and back to fast" ;;
+esac
+grep -q "message: Недостаточно денег" "$tmp/window.log" || fail "no refusal in Russian in the log"
+if grep -q "message: .*<" "$tmp/window.log"; then
+    fail "markup in the log"
+fi
+hash() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(d["hash"], d["commands_run"])' "$1"; }
+w=$(hash "$tmp/window.json")
+r=$(hash "$tmp/replay.json")
+echo "window: $w, replay: $r"
+[ "$w" = "$r" ] || fail "the replay ended elsewhere"
+echo "PASS: HUD buttons are commands, the refusal shows in Russian, the game replays"
