@@ -1,8 +1,31 @@
 #include "presentation/register.h"
 
 #include "platform/engine/scene.h"
+#include "platform/ui/ui_widgets.h"
+#include "core/game_control.h"
+#include "presentation/audio_manager.h"
 #include "presentation/object_pool.h"
 
 namespace ZORV {
-void RegisterPresentationComponents(engine::ComponentRegistry& r) { r.Register<ObjectPoolManager>(); }
+void RegisterPresentationComponents(engine::ComponentRegistry& r) {
+    r.Register<ObjectPoolManager>();
+    r.Register<AudioManager>();
+    engine::Button::anyClick = [] { AudioManager::OnUIClick(); };
+    GameControl::hooks.playSound = [](GameSound s) {
+        switch (s) {
+        case GameSound::PlayerWon:
+            AudioManager::OnPlayerWon();
+            break;
+        case GameSound::PlayerLost:
+            AudioManager::OnPlayerLost();
+            break;
+        case GameSound::LostLife:
+            AudioManager::OnLostLife();
+            break;
+        case GameSound::InvalidAction:
+            AudioManager::OnInvalidAction();
+            break;
+        }
+    };
+}
 } // namespace ZORV

@@ -128,7 +128,7 @@ void UnitTower::Init() {
 void UnitTower::Build(bool isUpgrade) {
     constructState = isUpgrade ? _ConstructState::Upgrade : _ConstructState::Build;
     BattleHooks::PlaySound(isUpgrade ? "upgradeStart" : "buildStart");
-    BattleHooks::PlaySound(isUpgrade ? soundUpgrading : soundBuilding);
+    BattleHooks::PlaySound(isUpgrade ? soundUpgrading : soundBuilding, GetPos());
     constructDuration = constructRemained = GetBuildDuration(isUpgrade ? level + 1 : level);
     if (isUpgrade) {
         is_upgrade_in_progress = true;
@@ -148,7 +148,7 @@ void UnitTower::Sell() {
     constructState = _ConstructState::Sell;
     constructDuration = constructRemained = StatsAt(level).sellDuration;
     ShowVisualEffect(effectBuilding, GetPos());
-    BattleHooks::PlaySound(soundSold);
+    BattleHooks::PlaySound(soundSold, GetPos());
     AnimPlayDeconstruct();
     BattleHooks::PlaySound("towerSold");
     ZORV::OnTowerConstructing(this);
@@ -185,7 +185,7 @@ void UnitTower::Construction() {
             ++level;
         }
         BattleHooks::PlaySound("upgradeComplete");
-        BattleHooks::PlaySound(soundUpgraded);
+        BattleHooks::PlaySound(soundUpgraded, GetPos());
         is_upgrade_in_progress = false;
         if (Has(unitName, "Player Base") && BattleHooks::addHandSlot) {
             BattleHooks::addHandSlot();
@@ -194,7 +194,7 @@ void UnitTower::Construction() {
     case _ConstructState::Build:
         ShowVisualEffect(effectBuilt, GetPos());
         BattleHooks::PlaySound("buildComplete");
-        BattleHooks::PlaySound(soundBuilt);
+        BattleHooks::PlaySound(soundBuilt, GetPos());
         is_build_in_progress = false;
         break;
     }
@@ -392,7 +392,7 @@ void UnitTower::Destroyed(bool spawnEffDestroyed) {
     }
     if (spawnEffDestroyed) {
         ShowVisualEffect(effectDestroyed, GetPos());
-        BattleHooks::PlaySound(soundDestroyed);
+        BattleHooks::PlaySound(soundDestroyed, GetPos());
     }
     AnimPlayDestroyed();
     ClearAllEffect();
