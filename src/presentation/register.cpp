@@ -4,12 +4,14 @@
 #include "platform/ui/ui_widgets.h"
 #include "core/game_control.h"
 #include "presentation/audio_manager.h"
+#include "presentation/look_level.h"
 #include "presentation/object_pool.h"
 
 namespace ZORV {
 void RegisterPresentationComponents(engine::ComponentRegistry& r) {
     r.Register<ObjectPoolManager>();
     r.Register<AudioManager>();
+    r.Register<LookLevel>();
     engine::Button::anyClick = [] { AudioManager::OnUIClick(); };
     GameControl::hooks.playSound = [](GameSound s) {
         switch (s) {

@@ -7,6 +7,7 @@
 #include "core/zorv.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/render/render_components.h"
 #include "progression/perk_manager.h"
 #include "units/battle_hooks.h"
 #include "units/rsc_list.h"
@@ -102,7 +103,20 @@ engine::Routine UnitTower::InitNextFrame() {
     Init();
 }
 
+namespace {
+// Upgrades show in the looks: parts and pips of the level (view only, outside the game state).
+void ShowLevelLooks(const engine::GameObject& o, int level) {
+    thread_local std::vector<engine::MeshRenderer*> renderers;
+    renderers.clear();
+    o.GetComponentsInChildren<engine::MeshRenderer>(renderers, true);
+    for (engine::MeshRenderer* r : renderers) {
+        r->shownLevel = level;
+    }
+}
+} // namespace
+
 void UnitTower::Init() {
+    ShowLevelLooks(gameObject(), level);
     if (!isPreview) {
         if (instanceID >= 0) {
             Build(false);
@@ -184,6 +198,7 @@ void UnitTower::Construction() {
         if (HasNextLevel()) {
             ++level;
         }
+        ShowLevelLooks(gameObject(), level);
         BattleHooks::PlaySound("upgradeComplete");
         BattleHooks::PlaySound(soundUpgraded, GetPos());
         is_upgrade_in_progress = false;
