@@ -133,7 +133,14 @@ AudioSource* AudioManager::NextSource() const {
 }
 
 float AudioManager::PanOf(engine::Vec3 pos) {
-    engine::Camera* cam = engine::Camera::main();
+    // The camera search walks the scene; a busy battle plays many sounds a step, so the answer is kept
+    // while it stays the active main camera.
+    static engine::Ref<engine::Camera> listener;
+    engine::Camera* cam = listener.get();
+    if (!cam || !cam->isActiveAndEnabled() || !cam->isMain) {
+        cam = engine::Camera::main();
+        listener = engine::Ref<engine::Camera>(cam);
+    }
     if (!cam) {
         return 0;
     }

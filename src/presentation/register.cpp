@@ -4,6 +4,7 @@
 #include "platform/ui/ui_widgets.h"
 #include "core/game_control.h"
 #include "presentation/audio_manager.h"
+#include "presentation/effect_pulse.h"
 #include "presentation/look_level.h"
 #include "presentation/object_pool.h"
 
@@ -12,6 +13,7 @@ void RegisterPresentationComponents(engine::ComponentRegistry& r) {
     r.Register<ObjectPoolManager>();
     r.Register<AudioManager>();
     r.Register<LookLevel>();
+    r.Register<EffectPulse>();
     engine::Button::anyClick = [] { AudioManager::OnUIClick(); };
     GameControl::hooks.playSound = [](GameSound s) {
         switch (s) {

@@ -217,7 +217,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "4079809469c7c436");
+    EXPECT_STREQ(hex, "186ade3ba4630813");
     ZORV::ResetGameStatics();
 }
 

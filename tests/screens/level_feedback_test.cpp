@@ -1,4 +1,5 @@
-// The level as heard: what a played level sends to the sound device, by clip, moment and speed.
+// The level as heard and seen: what a played level sends to the sound device, by clip, moment and speed,
+// and the flashes and sparks its shots leave.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "presentation/audio_manager.h"
+#include "presentation/object_pool.h"
 #include "screens/register.h"
 #include "support/shipped_data.h"
 #include "ui/command_runner.h"
@@ -116,6 +118,32 @@ TEST(LevelSound, ASaleBehindThePauseIsSilentAndHeardOnceTheGameRuns) {
         EXPECT_EQ(dev.count["tower_sold"] > 0, c.heard);
         EXPECT_EQ(playerTowers, 0) << "the sale itself went ahead either way";
         EXPECT_EQ(dev.count["invalid_action"], 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelEffects, ShotsFlashAtTheMuzzleAndSparkWhereTheyHitFromPools) {
+    std::map<std::string, size_t> handedOut;
+    PlayLevelTwo(R"({"step":10,"action":"place","prototype":0,"point":[-6,0,2]}
+)",
+                 40, [&] {
+                     ZORV::ObjectPoolManager* m = ZORV::ObjectPoolManager::instance.get();
+                     ASSERT_NE(m, nullptr);
+                     for (const ZORV::Pool& p : m->poolList) {
+                         if (const engine::GameObject* tpl = p.prefab.get()) {
+                             handedOut[tpl->name()] = p.activeList.size() + p.inactiveList.size();
+                         }
+                     }
+                 });
+    for (const char* effect : {"effect_muzzle", "effect_spark"}) {
+        SCOPED_TRACE(effect);
+        ASSERT_TRUE(handedOut.count(effect)) << "never shown";
+        // A machine gun fires many times a second; a handful of instances serve them all.
+        EXPECT_GE(handedOut[effect], 2u);
+        EXPECT_LE(handedOut[effect], 200u);
     }
 }
 
