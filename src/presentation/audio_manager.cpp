@@ -63,6 +63,7 @@ void AudioManager::VisitFields(engine::FieldVisitor& v) {
 }
 
 void AudioManager::Awake() {
+    gameObject().viewOnly = true;
     if (!instance.Claim(this)) {
         return;
     }
@@ -163,7 +164,7 @@ void AudioManager::Play(const std::string& clip, engine::Vec3 pos, bool position
     s->Stop();
     s->transform().SetPosition(pos);
     s->clip = clip;
-    s->volume = GetSoundVolume();
+    s->volume = GetSoundVolume() * (positional ? kUnitSoundGain : 1.f);
     s->pan = positional ? PanOf(pos) : 0;
     s->Play();
 }

@@ -20,8 +20,10 @@ public:
     static constexpr const char* kSoundVolumeKey = "sound_volume";
     static constexpr const char* kMusicVolumeKey = "music_volume";
     static constexpr const char* kMutedKey = "sound_muted";
-    static constexpr int kDefaultSoundVolume = 100;
-    static constexpr int kDefaultMusicVolume = 60;
+    static constexpr int kDefaultSoundVolume = 80;
+    static constexpr int kDefaultMusicVolume = 70;
+    // Shots and hits come by the dozen a second in a battle; each is softer than an event cue.
+    static constexpr float kUnitSoundGain = 0.55f;
 
     std::vector<engine::Ref<engine::AudioSource>> audioSourceList;
     static inline engine::Singleton<AudioManager> instance;

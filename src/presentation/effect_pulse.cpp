@@ -13,6 +13,8 @@ void EffectPulse::VisitFields(engine::FieldVisitor& v) {
     v.Field("flat", flat);
 }
 
+void EffectPulse::Awake() { gameObject().viewOnly = true; }
+
 void EffectPulse::OnEnable() {
     startedAt_ = engine::Time::time();
     Update();

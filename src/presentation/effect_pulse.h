@@ -15,6 +15,7 @@ public:
     bool flat = false;
 
     void VisitFields(engine::FieldVisitor& v) override;
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 

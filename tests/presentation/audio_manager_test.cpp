@@ -230,6 +230,8 @@ TEST_F(AudioPrefsTest, VolumeAndMuteAreKeptInThePreferences) {
     EXPECT_NEAR(dev.musicVolume(), 0.4, 1e-6) << "a new music volume is heard at once";
     AudioManager::OnNewWave();
     EXPECT_NEAR(dev.volumeOf(0), 0.25, 1e-6);
+    AudioManager::PlaySound("shot", {});
+    EXPECT_NEAR(dev.volumeOf(1), 0.25 * AudioManager::kUnitSoundGain, 1e-6) << "a shot is softer than a cue";
     AudioManager::SetMuted(true);
     EXPECT_EQ(Busy(*m), std::string(20, '0')) << "muting cuts off what sounds";
     EXPECT_EQ(dev.music(), "");

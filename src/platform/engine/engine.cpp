@@ -105,6 +105,9 @@ public:
     void EndRecord() override {}
 
     void Object(const GameObject& o) {
+        if (o.viewOnly) {
+            return;
+        }
         Bytes(o.name().data(), o.name().size());
         bool a = o.activeSelf();
         Value("active", a);

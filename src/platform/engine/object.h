@@ -86,6 +86,9 @@ public:
     void SetLayer(int layer);
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Presentation only (sound sources, passing effects): left out of the state hash with its children,
+    // so how the game sounds and flashes never tells two runs of the same play apart.
+    bool viewOnly = false;
     void SetActive(bool active);
     // True once Destroy was called; the object then no longer takes part in anything.
     bool destroyed() const { return destroyed_; }
