@@ -125,6 +125,7 @@ TEST(AudioMix, EachCueIsHeardWhereAndWhenItShouldAndThePauseIsSilent) {
     std::filesystem::remove(file);
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    const auto opened = std::chrono::steady_clock::now();
     std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open();
     ASSERT_NE(device, nullptr) << "SDL's disk audio driver did not open";
     SetAudioDevice(device.get());
@@ -172,9 +173,15 @@ TEST(AudioMix, EachCueIsHeardWhereAndWhenItShouldAndThePauseIsSilent) {
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
     SetAudioDevice(nullptr);
     device.reset();
+    const double ranFor = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
     const Stereo mix = ReadRaw(file);
     std::filesystem::remove(file);
     ASSERT_GT(mix.size(), size_t(6.5 * kRate)) << "the driver wrote less than was played";
+    // The driver paces itself by sleeping, so on a busy machine it may write a little slower than real
+    // time; moments are compared at its own pace.
+    const double pace = double(mix.size()) / ranFor;
+    ASSERT_GT(pace, 0.7 * kRate);
+    ASSERT_LT(pace, 1.05 * kRate);
 
     std::vector<std::string> candidates;
     for (const std::string& n : SynthClipNames()) {
@@ -189,9 +196,8 @@ TEST(AudioMix, EachCueIsHeardWhereAndWhenItShouldAndThePauseIsSilent) {
     size_t pauseStarts = 0, pauseEnds = 0; // the end of the last sound before it, the start of the first after
     for (const Event& e : events) {
         SCOPED_TRACE(std::string(e.clip) + " at " + std::to_string(e.at));
-        // The driver's clock may fall a little behind ours on a busy machine, never ahead.
-        const double expected = double(first) + e.at * kRate;
-        const size_t from = size_t(std::max(double(lastHeardEnd), expected * 0.9 - 0.06 * kRate));
+        const double expected = double(first) + e.at * pace;
+        const size_t from = size_t(std::max(double(lastHeardEnd), expected - 0.12 * kRate));
         const size_t to = size_t(expected + 0.1 * kRate);
         if (!e.heard) {
             pauseStarts = pauseStarts ? pauseStarts : lastHeardEnd;
@@ -202,7 +208,7 @@ TEST(AudioMix, EachCueIsHeardWhereAndWhenItShouldAndThePauseIsSilent) {
         if (pauseStarts && !pauseEnds) {
             pauseEnds = onset;
         }
-        EXPECT_LT(std::fabs(double(onset) - expected), 0.08 * kRate + e.at * 0.1 * kRate);
+        EXPECT_LT(std::fabs(double(onset) - expected), 0.08 * kRate + e.at * 0.03 * kRate);
         std::string bestName;
         double best = -2, own = -2;
         for (const std::string& c : candidates) {
