@@ -147,10 +147,11 @@ CREEPS = {
         part("cylinder", [0.16, 0.06, 0.16], [0.17, 0.0, -0.14], "metal", rotation=[0, 0, 90], segments=8),
         part("box", [0.24, 0.12, 0.04], [0, 0.16, -0.08], "dark"),
     ]),
-    # Pointed: a long body, a nose cone forward and fins.
-    "rocket": (("cylinder", [0.22, 0.4, 0.22]), [
+    # Pointed: a body lying along the way it goes, a nose cone forward and fins.
+    "rocket": (("cylinder", [0.22, 0.4, 0.22], [0, 0.11, -0.2], [90, 0, 0]), [
         part("cone", [0.22, 0.2, 0.22], [0, 0.11, 0.2], "white", rotation=[90, 0, 0], segments=10),
         part("box", [0.4, 0.04, 0.1], [0, 0.1, -0.16], "dark"),
+        part("box", [0.04, 0.18, 0.1], [0, 0.1, -0.16], "dark"),
     ]),
     # Wide and heavy: a broad hull with side armour.
     "heavy": (("box", [0.5, 0.26, 0.56]), [
@@ -170,7 +171,8 @@ CREEPS = {
 FACTORIES = {
     "factory_scout": hall(roof(CREEPS["scout"][1] + [part(*CREEPS["scout"][0], [0, 0, 0])])),
     "factory_buggy": hall(roof(CREEPS["buggy"][1] + [part(*CREEPS["buggy"][0], [0, 0, 0])])),
-    "factory_rocket": hall(roof(CREEPS["rocket"][1] + [part(*CREEPS["rocket"][0], [0, 0, 0])])),
+    "factory_rocket": hall(roof(CREEPS["rocket"][1] + [part("cylinder", [0.22, 0.4, 0.22], [0, 0.11, -0.2], "body",
+                                                            rotation=[90, 0, 0])])),
     "factory_heavy": hall(roof(CREEPS["heavy"][1] + [part(*CREEPS["heavy"][0], [0, 0, 0])])),
     "factory_tank": hall(roof(CREEPS["tank"][1] + [part(*CREEPS["tank"][0], [0, 0, 0])])),
     # A round silo with a crystal on top: rare resources.
@@ -230,8 +232,14 @@ BUILDINGS = [
 RECIPES = dict(TOWERS, **FACTORIES)
 
 
+# `raise_ring` lifts the player's ring (buildings: to the body's top edge; creeps: none). Creeps, whose
+# parts sit in the middle, carry the enemy's spike raised above them at the back centre, buildings at the
+# back left.
 def renderer(recipe, blue, raise_ring=0.55):
-    (mesh, size), parts_ = recipe
+    body, parts_ = recipe
+    mesh, size = body[0], body[1]
+    body_offset = body[2] if len(body) > 2 else None
+    body_rotation = body[3] if len(body) > 3 else None
     side, dark, glow = (BLUE, BLUE_DARK, GLOW_BLUE) if blue else (ORANGE, ORANGE_DARK, GLOW_ORANGE)
     colours = {"dark": dark, "metal": METAL, "white": WHITE, "glow": glow}
     out = []
@@ -250,14 +258,21 @@ def renderer(recipe, blue, raise_ring=0.55):
         out.append(r)
     c = {"type": "MeshRenderer", "mesh": mesh, "size": size, "color": side, "parts": out,
          "detailColor": WHITE}
+    if body_offset:
+        c["offset"] = body_offset
+    if body_rotation:
+        c["rotation"] = body_rotation
     if blue:
         # Raised to the body's top edge, where it shows from above as a white collar.
         c["detail"] = "ring"
-        c["detailOffset"] = [0, size[1] * raise_ring, 0]
+        if raise_ring:
+            c["detailOffset"] = [0, size[1] * raise_ring, 0]
     else:
-        # On the body's top at the back left, clear of the parts in the middle.
+        # On the body's top at the back (and to the left on buildings), clear of the parts in the middle.
         c["detail"] = "spike"
-        c["detailOffset"] = [-size[0] * 0.3, 0, -size[2] * 0.3]
+        building = raise_ring > 0.5
+        c["detailOffset"] = [-size[0] * 0.3 if building else 0, 0 if building else size[1] * 0.6,
+                             -size[2] * 0.3]
     return c
 
 
@@ -322,9 +337,9 @@ def main():
         rows.append((kind, [rewrite(blue, RECIPES[kind], True),
                             rewrite(orange, RECIPES[kind], False) if orange else None]))
     for kind, recipe in CREEPS.items():
-        # On a creep the collar sits just under the top, so the body's colour and shape stay in view.
-        creeps.append(("creep_" + kind, [rewrite("creep_blue_" + kind, recipe, True, 0.35),
-                                       rewrite("creep_orange_" + kind, recipe, False)]))
+        # On a creep the ring is a band round the middle of the body.
+        creeps.append(("creep_" + kind, [rewrite("creep_blue_" + kind, recipe, True, 0.0),
+                                       rewrite("creep_orange_" + kind, recipe, False, 0.0)]))
     with open(os.path.join(DATA, "scenes", "units_sheet.json"), "w", encoding="utf-8") as f:
         json.dump(sheet(rows, creeps), f, ensure_ascii=False, indent=1)
         f.write("\n")

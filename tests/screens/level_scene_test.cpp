@@ -217,7 +217,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "a36afff24d3af637");
+    EXPECT_STREQ(hex, "bc3295484eac7cfa");
     ZORV::ResetGameStatics();
 }
 
