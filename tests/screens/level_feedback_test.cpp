@@ -148,3 +148,35 @@ TEST(LevelEffects, ShotsFlashAtTheMuzzleAndSparkWhereTheyHitFromPools) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LevelSound, AfterASceneReloadTheNewSceneIsHeard) {
+    ZORV::ResetGameStatics();
+    Heard dev;
+    engine::SetAudioDevice(&dev);
+    {
+        engine::Engine eng(zorv_test::ShippedData());
+        ZORV::RegisterGameComponents(eng.registry());
+        ASSERT_TRUE(eng.LoadScene("Level"));
+        eng.Frame();
+        ZORV::AudioManager* first = ZORV::AudioManager::instance.get();
+        ASSERT_NE(first, nullptr);
+        // A restart reloads the scene from inside a frame, as the game-over screen does.
+        eng.LoadScene("Level");
+        eng.Frame();
+        eng.Frame();
+        ZORV::AudioManager* second = ZORV::AudioManager::instance.get();
+        ASSERT_NE(second, nullptr) << "the reloaded scene's manager did not take the place";
+        ASSERT_EQ(second->audioSourceList.size(), 20u);
+        const int before = dev.count["new_wave"];
+        ZORV::AudioManager::OnNewWave();
+        EXPECT_EQ(dev.count["new_wave"], before + 1);
+        EXPECT_TRUE(second->audioSourceList[0]->isPlaying());
+        EXPECT_EQ(dev.music(), "music") << "the level's loop plays again";
+    }
+    engine::SetAudioDevice(nullptr);
+    ZORV::ResetGameStatics();
+}
+
+} // namespace
