@@ -340,9 +340,12 @@ def main():
         # On a creep the ring is a band round the middle of the body.
         creeps.append(("creep_" + kind, [rewrite("creep_blue_" + kind, recipe, True, 0.0),
                                        rewrite("creep_orange_" + kind, recipe, False, 0.0)]))
+    # One object to a line: the sheet repeats every recipe many times over.
+    objects = sheet(rows, creeps)["objects"]
     with open(os.path.join(DATA, "scenes", "units_sheet.json"), "w", encoding="utf-8") as f:
-        json.dump(sheet(rows, creeps), f, ensure_ascii=False, indent=1)
-        f.write("\n")
+        f.write('{"objects": [\n')
+        f.write(",\n".join(json.dumps(o, ensure_ascii=False, separators=(",", ":")) for o in objects))
+        f.write("\n]}\n")
 
 
 if __name__ == "__main__":
