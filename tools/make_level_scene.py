@@ -795,6 +795,13 @@ def scene():
         obj("Tower_Block_base", [11, 0, 0], prefab="Tower_Block_base"),
         obj("Enemy_Tower_Block_base", [-11, 0, ENEMY_Z], prefab="Enemy_Tower_Block_base"),
     ]
+    # Event sounds and the level's music; the clips are made by the game's own synthesiser.
+    objects.append(obj("AudioManager", components=[{
+        "type": "AudioManager", "playerWon": "player_won", "playerLost": "player_lost",
+        "lostLife": "lost_life", "newWave": "new_wave", "waveCleared": "wave_cleared",
+        "buildStart": "build_start", "buildComplete": "build_complete", "upgradeStart": "upgrade_start",
+        "upgradeComplete": "upgrade_complete", "towerSold": "tower_sold", "perkPurchased": "perk_purchased",
+        "invalidAction": "invalid_action", "uiClick": "click", "music": "music"}]))
     objects += base_variants("my", (11, 0), BLUE, "#1d3f86")
     objects += base_variants("enemy", (-11, ENEMY_Z), ORANGE, "#8a4510")
     objects.append(ui())

@@ -3,6 +3,11 @@
 #include "platform/engine/scene.h"
 #include "presentation/camera_control.h"
 #include "presentation/camera_shake.h"
+#include "platform/ui/ui_widgets.h"
+#include "core/game_control.h"
+#include "presentation/audio_manager.h"
+#include "presentation/effect_pulse.h"
+#include "presentation/look_level.h"
 #include "presentation/object_pool.h"
 
 namespace ZORV {
@@ -10,5 +15,25 @@ void RegisterPresentationComponents(engine::ComponentRegistry& r) {
     r.Register<ObjectPoolManager>();
     r.Register<CameraControl>();
     r.Register<CameraShake>();
+    r.Register<AudioManager>();
+    r.Register<LookLevel>();
+    r.Register<EffectPulse>();
+    engine::Button::anyClick = [] { AudioManager::OnUIClick(); };
+    GameControl::hooks.playSound = [](GameSound s) {
+        switch (s) {
+        case GameSound::PlayerWon:
+            AudioManager::OnPlayerWon();
+            break;
+        case GameSound::PlayerLost:
+            AudioManager::OnPlayerLost();
+            break;
+        case GameSound::LostLife:
+            AudioManager::OnLostLife();
+            break;
+        case GameSound::InvalidAction:
+            AudioManager::OnInvalidAction();
+            break;
+        }
+    };
 }
 } // namespace ZORV

@@ -79,6 +79,7 @@ void BattleHooks::Clear() {
     addHandSlot = {};
     preBuildTower = {};
     playSound = {};
+    playSoundAt = {};
     message = {};
     localize = {};
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/enums.h"
+#include "platform/engine/math.h"
 
 namespace ZORV {
 
@@ -53,6 +54,13 @@ struct BattleHooks {
     static void PlaySound(const std::string& name) {
         if (playSound && !name.empty()) {
             playSound(name);
+        }
+    }
+    // A unit's or shot's own clip at a world point (heard from that side of the screen).
+    static inline std::function<void(const std::string& clip, engine::Vec3 pos)> playSoundAt;
+    static void PlaySound(const std::string& clip, engine::Vec3 pos) {
+        if (playSoundAt && !clip.empty()) {
+            playSoundAt(clip, pos);
         }
     }
     // Named text of the message table in the device language; empty: the core message table.

@@ -2,6 +2,8 @@
 
 #include "core/unit_db.h"
 #include "platform/engine/scene.h"
+#include "presentation/audio_manager.h"
+#include "units/battle_hooks.h"
 #include "units/effect_catalogue.h"
 #include "units/shoot_object.h"
 #include "units/unit.h"
@@ -20,6 +22,13 @@ void RegisterUnitComponents(engine::ComponentRegistry& r) {
     Creep_DB::SetEntryCheck(
         [](const engine::Component* c) { return dynamic_cast<const UnitCreep*>(c) != nullptr; });
     EffectCatalogue::RegisterRecordType();
+    // Cue names go to the manager's event sounds, anything else is a clip heard where it happens.
+    BattleHooks::playSound = [](const std::string& name) {
+        if (!AudioManager::PlayCue(name)) {
+            AudioManager::PlaySound(name, {});
+        }
+    };
+    BattleHooks::playSoundAt = [](const std::string& clip, engine::Vec3 pos) { AudioManager::PlaySound(clip, pos); };
 }
 
 } // namespace ZORV

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "presentation/object_pool.h"
+#include "units/battle_hooks.h"
 #include "units/unit.h"
 
 namespace ZORV {
@@ -148,6 +149,7 @@ void ShootObject::Launch(Unit* tUnit, engine::Transform* shootP) {
         break;
     }
     ShowEffect(effectShoot, GetPos(), GetRot());
+    BattleHooks::PlaySound(shootSound, GetPos());
 }
 
 float ShootObject::GetElevationAngle(engine::Vec3 from, engine::Vec3 to) const {
@@ -262,6 +264,7 @@ void ShootObject::Hit(engine::Vec3 hitPos) {
     }
     hit = true;
     ShowEffect(effectHit, hitPos, engine::Quat::Identity());
+    BattleHooks::PlaySound(hitSound, hitPos);
     if (hasAttack) {
         hasAttack = false;
         if (Unit* t = tgtUnit.get()) {

@@ -176,7 +176,7 @@ void UnitCreep::Init(int waveIndex, CreepRoute* p, int wpIndex, int subWpIndex, 
     cooldown = GetCooldown();
 
     ShowVisualEffect(effectSpawn, GetPos());
-    BattleHooks::PlaySound(soundSpawn);
+    BattleHooks::PlaySound(soundSpawn, GetPos());
     AnimReset();
     AnimPlaySpawn();
     ZORV::OnNewUnit(this);
@@ -465,7 +465,7 @@ UnitCreep* UnitCreep::SpawnSubCreep(const engine::GameObject* tmpl, float orHP, 
 void UnitCreep::ReachDestination() {
     ShowVisualEffect(effectDestination, GetPos());
     if (BattleHooks::EnemyModeAvailable()) {
-        BattleHooks::PlaySound(soundDestination);
+        BattleHooks::PlaySound(soundDestination, GetPos());
     }
     if (is_orange()) {
         BattleHooks::PlayerLostLife(lifeLostOnDestination);
@@ -512,7 +512,7 @@ void UnitCreep::Destroyed(bool spawnEffDestroyed) {
     }
     if (!onPath && spawnEffDestroyed) {
         ShowVisualEffect(effectDestroyed, GetPos());
-        BattleHooks::PlaySound(soundDestroyed);
+        BattleHooks::PlaySound(soundDestroyed, GetPos());
     }
     if (IsSupport()) {
         SupportClearAllTarget();

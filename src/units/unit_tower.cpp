@@ -7,6 +7,7 @@
 #include "core/zorv.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/render/render_components.h"
 #include "progression/perk_manager.h"
 #include "units/battle_hooks.h"
 #include "units/rsc_list.h"
@@ -102,7 +103,20 @@ engine::Routine UnitTower::InitNextFrame() {
     Init();
 }
 
+namespace {
+// Upgrades show in the looks: parts and pips of the level (view only, outside the game state).
+void ShowLevelLooks(const engine::GameObject& o, int level) {
+    thread_local std::vector<engine::MeshRenderer*> renderers;
+    renderers.clear();
+    o.GetComponentsInChildren<engine::MeshRenderer>(renderers, true);
+    for (engine::MeshRenderer* r : renderers) {
+        r->shownLevel = level;
+    }
+}
+} // namespace
+
 void UnitTower::Init() {
+    ShowLevelLooks(gameObject(), level);
     if (!isPreview) {
         if (instanceID >= 0) {
             Build(false);
@@ -128,7 +142,7 @@ void UnitTower::Init() {
 void UnitTower::Build(bool isUpgrade) {
     constructState = isUpgrade ? _ConstructState::Upgrade : _ConstructState::Build;
     BattleHooks::PlaySound(isUpgrade ? "upgradeStart" : "buildStart");
-    BattleHooks::PlaySound(isUpgrade ? soundUpgrading : soundBuilding);
+    BattleHooks::PlaySound(isUpgrade ? soundUpgrading : soundBuilding, GetPos());
     constructDuration = constructRemained = GetBuildDuration(isUpgrade ? level + 1 : level);
     if (isUpgrade) {
         is_upgrade_in_progress = true;
@@ -148,7 +162,7 @@ void UnitTower::Sell() {
     constructState = _ConstructState::Sell;
     constructDuration = constructRemained = StatsAt(level).sellDuration;
     ShowVisualEffect(effectBuilding, GetPos());
-    BattleHooks::PlaySound(soundSold);
+    BattleHooks::PlaySound(soundSold, GetPos());
     AnimPlayDeconstruct();
     BattleHooks::PlaySound("towerSold");
     ZORV::OnTowerConstructing(this);
@@ -184,8 +198,9 @@ void UnitTower::Construction() {
         if (HasNextLevel()) {
             ++level;
         }
+        ShowLevelLooks(gameObject(), level);
         BattleHooks::PlaySound("upgradeComplete");
-        BattleHooks::PlaySound(soundUpgraded);
+        BattleHooks::PlaySound(soundUpgraded, GetPos());
         is_upgrade_in_progress = false;
         if (Has(unitName, "Player Base") && BattleHooks::addHandSlot) {
             BattleHooks::addHandSlot();
@@ -194,7 +209,7 @@ void UnitTower::Construction() {
     case _ConstructState::Build:
         ShowVisualEffect(effectBuilt, GetPos());
         BattleHooks::PlaySound("buildComplete");
-        BattleHooks::PlaySound(soundBuilt);
+        BattleHooks::PlaySound(soundBuilt, GetPos());
         is_build_in_progress = false;
         break;
     }
@@ -392,7 +407,7 @@ void UnitTower::Destroyed(bool spawnEffDestroyed) {
     }
     if (spawnEffDestroyed) {
         ShowVisualEffect(effectDestroyed, GetPos());
-        BattleHooks::PlaySound(soundDestroyed);
+        BattleHooks::PlaySound(soundDestroyed, GetPos());
     }
     AnimPlayDestroyed();
     ClearAllEffect();

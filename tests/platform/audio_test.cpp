@@ -97,7 +97,7 @@ TEST(SoundLibrary, EveryClipIsMadeTheSameWayEachTimeAndEndsInSilence) {
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->name, name);
         EXPECT_GT(c->seconds(), 0.02);
-        EXPECT_LT(c->seconds(), name == "music" ? 20.0 : 2.0);
+        EXPECT_LT(c->seconds(), name.rfind("music", 0) == 0 ? 20.0 : 2.0);
         int peak = 0;
         for (int16_t s : c->samples) {
             peak = std::max(peak, std::abs(int(s)));

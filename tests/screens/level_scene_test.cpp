@@ -222,7 +222,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "faecf5279ea26c2b");
+    EXPECT_STREQ(hex, "e2eae2d33aae3e98");
     ZORV::ResetGameStatics();
 }
 

@@ -43,15 +43,21 @@ double SilentAudioDevice::Now() const {
     return e ? e->world().clock().realtimeSinceStartup() : 0.0;
 }
 
-AudioVoice SilentAudioDevice::Play(const std::string& clip, float, bool loop) {
+AudioVoice SilentAudioDevice::Play(const std::string& clip, float volume, bool loop) {
     const SynthClip* c = FindSynthClip(clip);
     if (!c) {
         return {};
     }
     double now = Now();
     AudioVoice v = pool_.Take([&](int i) { return IsPlaying({i, 0}) || voices_[size_t(i)].loop; });
-    voices_[size_t(v.index)] = {now + c->seconds(), loop};
+    voices_[size_t(v.index)] = {now + c->seconds(), loop, clip, volume, 0};
     return v;
+}
+
+void SilentAudioDevice::SetPan(AudioVoice v, float pan) {
+    if (pool_.Current(v)) {
+        voices_[size_t(v.index)].pan = pan;
+    }
 }
 
 bool SilentAudioDevice::IsPlaying(AudioVoice v) const {
@@ -67,15 +73,18 @@ bool SilentAudioDevice::IsPlaying(AudioVoice v) const {
 
 void SilentAudioDevice::Stop(AudioVoice v) {
     if (pool_.Current(v)) {
-        voices_[size_t(v.index)] = {};
+        Voice& s = voices_[size_t(v.index)];
+        s.endsAt = 0;
+        s.loop = false;
     }
 }
 
-bool SilentAudioDevice::PlayMusic(const std::string& clip, float) {
+bool SilentAudioDevice::PlayMusic(const std::string& clip, float volume) {
     if (!FindSynthClip(clip)) {
         return false;
     }
     music_ = clip;
+    musicVolume_ = volume;
     return true;
 }
 
@@ -112,6 +121,7 @@ AudioDevice& Audio() {
 void AudioSource::VisitFields(FieldVisitor& v) {
     v.Field("clip", clip);
     v.Field("volume", volume);
+    v.Field("pan", pan);
     v.Field("loop", loop);
     v.Field("playOnAwake", playOnAwake);
 }
@@ -130,6 +140,8 @@ void AudioSource::Play() {
     voice_.v = Audio().Play(clip, volume, loop);
     if (!voice_.v.valid()) {
         LogWarning("AudioSource on \"", gameObject().Path(), "\": no clip \"", clip, "\"");
+    } else if (pan != 0) {
+        Audio().SetPan(voice_.v, pan);
     }
 }
 

@@ -31,6 +31,9 @@ public:
     virtual void Stop(AudioVoice v) = 0;
     virtual bool PlayMusic(const std::string& clip, float volume) = 0;
     virtual void StopMusic() = 0;
+    // Stereo position of a sounding voice: -1 left, 0 centre, 1 right. Devices without stereo ignore it.
+    virtual void SetPan(AudioVoice, float) {}
+    virtual void SetMusicVolume(float) {}
     // Paused while the window is not focused; voices keep their place.
     virtual void SetPaused(bool paused) = 0;
     virtual bool paused() const = 0;
@@ -66,20 +69,30 @@ public:
     void Stop(AudioVoice v) override;
     bool PlayMusic(const std::string& clip, float volume) override;
     void StopMusic() override { music_.clear(); }
+    void SetPan(AudioVoice v, float pan) override;
+    void SetMusicVolume(float volume) override { musicVolume_ = volume; }
     void SetPaused(bool p) override;
     bool paused() const override { return paused_; }
     const std::string& music() const { return music_; }
+    float musicVolume() const { return musicVolume_; }
+    // What the last sound on voice `index` was started with.
+    const std::string& clipOf(int index) const { return voices_[size_t(index)].clip; }
+    float volumeOf(int index) const { return voices_[size_t(index)].volume; }
+    float panOf(int index) const { return voices_[size_t(index)].pan; }
 
 private:
     double Now() const;
     struct Voice {
         double endsAt = 0;
         bool loop = false;
+        std::string clip;
+        float volume = 1, pan = 0;
     };
     std::function<double()> now_;
     VoicePool pool_;
     std::vector<Voice> voices_;
     std::string music_;
+    float musicVolume_ = 1;
     bool paused_ = false;
     double pausedAt_ = 0;
 };
@@ -95,6 +108,7 @@ class AudioSource : public Component {
 public:
     std::string clip; // a clip name of the sound library (see audio_synth.h)
     float volume = 1;
+    float pan = 0; // -1 left .. 1 right, taken when the clip starts
     bool loop = false;
     bool playOnAwake = false;
 

@@ -82,30 +82,51 @@ double Midi(int note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 }
 
-SynthClip MakeMusic() {
-    // Eight seconds at 120 beats a minute: a bass on the beat, a pentatonic tune on the off-beats and a
-    // soft hat, all ending inside the loop so that it repeats without a seam.
+// Eight seconds, four bars of four beats: a bass on the beat, a tune on the off-beats and a soft hat, all
+// ending inside the loop so that it repeats without a seam.
+struct Phrase {
+    int bass[4];
+    int tune[16];
+    Wave lead;
+    double beat; // seconds
+    double hat;  // volume of the hat; 0 for none
+};
+
+SynthClip MakeMusic(std::string name, const Phrase& p) {
     std::vector<double> mix(size_t(8.0 * kRate), 0.0);
-    const int bass[4] = {45, 41, 43, 40};                 // A, F, G, E
-    const int tune[16] = {69, 72, 74, 76, 74, 72, 69, 67, //
-                          65, 69, 72, 74, 72, 71, 67, 64};
     for (int bar = 0; bar < 4; ++bar) {
         for (int beat = 0; beat < 4; ++beat) {
-            double t = bar * 2.0 + beat * 0.5;
-            Render(mix, {t, 0.45, Midi(bass[bar]), Midi(bass[bar]), Wave::Triangle, 0.35, 4});
-            Render(mix, {t + 0.25, 0.05, 8000, 6000, Wave::Noise, 0.05, 60});
+            double t = (bar * 4 + beat) * p.beat;
+            Render(mix, {t, p.beat * 0.9, Midi(p.bass[bar]), Midi(p.bass[bar]), Wave::Triangle, 0.35, 4});
+            if (p.hat > 0) {
+                Render(mix, {t + p.beat / 2, 0.05, 8000, 6000, Wave::Noise, p.hat, 60});
+            }
             int k = bar * 4 + beat;
-            Render(mix, {t + 0.25, 0.24, Midi(tune[k]), Midi(tune[k]), Wave::Square, 0.12, 7});
+            Render(mix, {t + p.beat / 2, p.beat * 0.48, Midi(p.tune[k]), Midi(p.tune[k]), p.lead, 0.12, 7});
         }
     }
+    mix.resize(size_t(8.0 * kRate));
     SynthClip c;
-    c.name = "music";
+    c.name = std::move(name);
     c.sampleRate = kRate;
     for (double v : mix) {
         c.samples.push_back(int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32000)));
     }
     return c;
 }
+
+// The level's loop at 120 beats a minute (A, F, G, E), and the menu's calmer one in C with a sine lead
+// and no hat, so the two places never sound alike.
+const Phrase kLevelPhrase = {{45, 41, 43, 40},
+                             {69, 72, 74, 76, 74, 72, 69, 67, 65, 69, 72, 74, 72, 71, 67, 64},
+                             Wave::Square,
+                             0.5,
+                             0.05};
+const Phrase kMenuPhrase = {{48, 45, 41, 43},
+                            {72, 76, 79, 76, 72, 69, 72, 76, 77, 76, 72, 69, 71, 74, 79, 74},
+                            Wave::Sine,
+                            0.5,
+                            0};
 
 SynthClip MakeClip(std::string_view name) {
     using W = Wave;
@@ -167,8 +188,31 @@ SynthClip MakeClip(std::string_view name) {
     if (name == "hit") {
         return Make(n, {{0, 0.1, 1500, 300, W::Noise, 0.3, 25}});
     }
+    // Weapons differ by body: a dry tick for guns, a low boom for cannons, a bright zap for lasers,
+    // a soft airy hiss for frost.
+    if (name == "shot_cannon") {
+        return Make(n, {{0, 0.25, 160, 45, W::Sine, 0.6, 10}, {0, 0.12, 1200, 300, W::Noise, 0.3, 25}});
+    }
+    if (name == "shot_laser") {
+        return Make(n, {{0, 0.15, 2400, 900, W::Sine, 0.35, 12}, {0, 0.15, 2410, 905, W::Square, 0.12, 12}});
+    }
+    if (name == "shot_frost") {
+        return Make(n, {{0, 0.22, 6000, 3000, W::Noise, 0.22, 8}, {0, 0.22, Midi(96), Midi(91), W::Sine, 0.2, 9}});
+    }
+    if (name == "hit_shell") {
+        return Make(n, {{0, 0.3, 700, 60, W::Noise, 0.5, 9}, {0, 0.2, 90, 40, W::Sine, 0.5, 12}});
+    }
+    if (name == "creep_destroyed") {
+        return Make(n, {{0, 0.18, 500, 120, W::Triangle, 0.45, 12}, {0.02, 0.16, 2500, 400, W::Noise, 0.2, 18}});
+    }
+    if (name == "creep_arrived") {
+        return Make(n, {{0, 0.3, Midi(52), Midi(52), W::Square, 0.3, 6}, {0, 0.3, Midi(53), Midi(53), W::Square, 0.3, 6}});
+    }
     if (name == "music") {
-        return MakeMusic();
+        return MakeMusic(n, kLevelPhrase);
+    }
+    if (name == "music_menu") {
+        return MakeMusic(n, kMenuPhrase);
     }
     return {};
 }
@@ -180,7 +224,8 @@ const std::vector<std::string>& SynthClipNames() {
         "click",       "build_start",    "build_complete", "upgrade_start", "upgrade_complete",
         "tower_sold",  "new_wave",       "wave_cleared",   "lost_life",     "player_won",
         "player_lost", "invalid_action", "perk_purchased", "shot",          "hit",
-        "music"};
+        "shot_cannon", "shot_laser",     "shot_frost",     "hit_shell",     "creep_destroyed",
+        "creep_arrived", "music",        "music_menu"};
     return names;
 }
 

@@ -17,7 +17,8 @@ struct SynthClip {
 
 // Names of every clip: "click", "build_start", "build_complete", "upgrade_start", "upgrade_complete",
 // "tower_sold", "new_wave", "wave_cleared", "lost_life", "player_won", "player_lost", "invalid_action",
-// "perk_purchased", "shot", "hit" and the music loop "music".
+// "perk_purchased", the weapons' "shot", "shot_cannon", "shot_laser", "shot_frost", "hit", "hit_shell", the
+// creeps' "creep_destroyed" and "creep_arrived", and the music loops "music" (level) and "music_menu".
 const std::vector<std::string>& SynthClipNames();
 // The clip of that name, made on first use and kept; null when there is none.
 const SynthClip* FindSynthClip(std::string_view name);

@@ -14,8 +14,21 @@ void MeshRenderer::VisitFields(FieldVisitor& v) {
     v.Field("rotation", rotation);
     v.Field("detail", detail);
     v.Field("detailColor", detailColor);
+    v.Field("detailOffset", detailOffset);
+    v.Field("parts", parts);
     v.Field("sortingOrder", sortingOrder);
     v.Field("unlit", unlit);
+}
+
+void MeshPartRecipe::VisitFields(FieldVisitor& v) {
+    v.Field("mesh", mesh);
+    v.Field("segments", segments);
+    v.Field("size", size);
+    v.Field("offset", offset);
+    v.Field("rotation", rotation);
+    v.Field("color", color);
+    v.Field("tinted", tinted);
+    v.Field("minLevel", minLevel);
 }
 
 void MeshRenderer::GetParts(std::vector<MeshPart>& out) const {
@@ -34,13 +47,28 @@ void MeshRenderer::GetParts(std::vector<MeshPart>& out) const {
     body.rotation = Quat::Euler(rotation);
     body.color = color;
     out.push_back(body);
+    for (const MeshPartRecipe& r : parts) {
+        if (r.minLevel > shownLevel) {
+            continue;
+        }
+        MeshPart p;
+        if (!ParseMeshShape(r.mesh, p.shape)) {
+            p.shape = MeshShape::Box;
+        }
+        p.segments = r.segments;
+        p.offset = r.offset;
+        p.size = r.size;
+        p.rotation = Quat::Euler(r.rotation);
+        p.color = r.tinted ? color : r.color;
+        out.push_back(p);
+    }
     if (detail.empty()) {
         return;
     }
     MeshPart d;
     d.color = detailColor;
     d.rotation = body.rotation;
-    Vec3 top = offset + body.rotation * Vec3{0, size.y, 0};
+    Vec3 top = offset + detailOffset + body.rotation * Vec3{0, size.y, 0};
     if (detail == "spike") {
         d.shape = MeshShape::Cone;
         d.segments = 8;
@@ -53,7 +81,7 @@ void MeshRenderer::GetParts(std::vector<MeshPart>& out) const {
     } else if (detail == "ring") {
         d.shape = MeshShape::Cylinder;
         d.segments = std::max(segments, 8);
-        d.offset = offset + body.rotation * Vec3{0, size.y * 0.4f, 0};
+        d.offset = offset + detailOffset + body.rotation * Vec3{0, size.y * 0.4f, 0};
         d.size = {size.x * 1.2f, size.y * 0.2f, size.z * 1.2f};
     } else {
         if (!warned_) {

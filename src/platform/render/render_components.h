@@ -22,6 +22,20 @@ struct MeshPart {
     Color color{1, 1, 1, 1};
 };
 
+// A further solid of a renderer's recipe, in the object's space like the body. `minLevel` shows it only
+// from that upgrade level on; `tinted` takes the renderer's colour instead of its own.
+struct MeshPartRecipe {
+    std::string mesh = "box";
+    int segments = 12;
+    Vec3 size{1, 1, 1};
+    Vec3 offset;
+    Vec3 rotation; // Euler degrees
+    Color color{0.8f, 0.8f, 0.8f, 1};
+    bool tinted = false;
+    int minLevel = 0;
+    void VisitFields(FieldVisitor& v);
+};
+
 class MeshRenderer final : public Component {
     ZORV_COMPONENT(MeshRenderer)
 public:
@@ -35,12 +49,17 @@ public:
     // across the top), "ring" (a band round the middle), or none.
     std::string detail;
     Color detailColor{1, 1, 1, 1};
+    Vec3 detailOffset; // moves the detail off its default place
+    // The rest of the silhouette, drawn after the body and before the detail.
+    std::vector<MeshPartRecipe> parts;
+    // The upgrade level the looks show; set by the owner, not part of the state (looks only).
+    int shownLevel = 0;
     // Lower orders are painted first whatever their depth (ground, platforms).
     int sortingOrder = 0;
     bool unlit = false;
 
     void VisitFields(FieldVisitor& v) override;
-    // The body and its detail, body first; an unknown recipe draws a box (reported once per renderer).
+    // The body, its parts up to `shownLevel` and its detail, body first; an unknown recipe draws a box (reported once per renderer).
     void GetParts(std::vector<MeshPart>& out) const;
 
 private:

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -76,6 +77,8 @@ AudioVoice SdlAudioDevice::Play(const std::string& clip, float volume, bool loop
     }
     AudioVoice v = pool_.Take([](int ch) { return Mix_Playing(ch) != 0; });
     Mix_HaltChannel(v.index);
+    // The channel's pan belongs to the sound before; full both sides takes the panning effect off.
+    Mix_SetPanning(v.index, 255, 255);
     Mix_Volume(v.index, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     if (Mix_PlayChannel(v.index, c, loop ? -1 : 0) < 0) {
         return {};
@@ -96,6 +99,21 @@ void SdlAudioDevice::Stop(AudioVoice v) {
     }
 }
 
+void SdlAudioDevice::SetPan(AudioVoice v, float pan) {
+    if (!pool_.Current(v)) {
+        return;
+    }
+    // The side away from the sound falls off, the near side stays full.
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    auto level = [](float x) { return Uint8(std::lround(255 * std::clamp(x, 0.0f, 1.0f))); };
+    Mix_SetPanning(v.index, level(1 - pan), level(1 + pan));
+}
+
+void SdlAudioDevice::SetMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    Mix_VolumeMusic(int(musicVolume_ * MIX_MAX_VOLUME));
+}
+
 bool SdlAudioDevice::PlayMusic(const std::string& clip, float volume) {
     const SynthClip* c = FindSynthClip(clip);
     if (!c) {
@@ -109,8 +127,8 @@ bool SdlAudioDevice::PlayMusic(const std::string& clip, float volume) {
         LogWarning("audio: music \"", clip, "\" cannot be loaded: ", Mix_GetError());
         return false;
     }
-    Mix_VolumeMusic(int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     Mix_PlayMusic(impl_->music, -1);
+    SetMusicVolume(volume);
     if (paused_) {
         Mix_PauseMusic();
     }

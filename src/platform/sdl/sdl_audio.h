@@ -19,6 +19,8 @@ public:
     void Stop(AudioVoice v) override;
     bool PlayMusic(const std::string& clip, float volume) override;
     void StopMusic() override;
+    void SetPan(AudioVoice v, float pan) override;
+    void SetMusicVolume(float volume) override;
     void SetPaused(bool paused) override;
     bool paused() const override { return paused_; }
 
@@ -28,6 +30,7 @@ private:
     std::unique_ptr<Impl> impl_;
     VoicePool pool_;
     bool paused_ = false;
+    float musicVolume_ = 1;
 };
 
 } // namespace engine

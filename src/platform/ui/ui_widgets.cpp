@@ -193,6 +193,9 @@ void Selectable::OnDisable() {
 
 void Button::OnPointerClick(const PointerEventData& e) {
     if (e.button == 0 && IsInteractable()) {
+        if (anyClick) {
+            anyClick();
+        }
         onClick.Invoke();
     }
 }

@@ -221,6 +221,8 @@ class Button : public Selectable, public PointerClickHandler {
 public:
     UICallbackList<> onClick;
     void OnPointerClick(const PointerEventData&) override;
+    // Heard on every accepted press of any button (the game's click sound).
+    static inline std::function<void()> anyClick;
 };
 
 class Slider : public Selectable, public DragHandler {
