@@ -64,9 +64,8 @@ void CatalogueWarning(const std::string& asset, const std::string& where, const 
 CatalogueRead ReadCatalogueText(const std::string& text, const std::string& source, const RecordVisit& visit,
                                 bool reportUnknown) {
     CatalogueRead r;
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        r.error = "not valid JSON";
+    json root;
+    if (!engine::ParseJson(text, root, r.error)) {
         return r;
     }
     if (!root.is_object()) {

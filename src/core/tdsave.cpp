@@ -70,8 +70,9 @@ void TDSave::StoreFlag(int value) {
 
 int TDSave::LoadTargetLevel() {
     int v = Get(kTargetLevel, -1);
-    if (v != -1 && v < 2) {
-        engine::LogWarning("TDSave: stored \"target_level\" ", v, " is not a level the game stores; ignored");
+    if (v != -1 && (v < 2 || v > GameControl::kMaxLevel)) {
+        engine::LogWarning("TDSave: stored \"target_level\" ", v, " is not a level the game stores (2..",
+                           GameControl::kMaxLevel, "); ignored");
         return -1;
     }
     return v;

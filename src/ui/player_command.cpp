@@ -279,7 +279,9 @@ CommandFile ParseCommands(std::string_view text) {
         }
         PlayerCommand c;
         std::string why;
-        const bool ok = ParseCommand(line, c, why);
+        // The JSON reader stops at a NUL, so what follows it would be dropped unseen.
+        const bool ok = line.find('\0') == std::string_view::npos ? ParseCommand(line, c, why)
+                                                                  : (why = "holds a NUL byte", false);
         if (ok && c.step < lastStep) {
             why = "step " + std::to_string(c.step) + " goes back from " + std::to_string(lastStep);
         } else if (ok && c.frame >= 0 && c.frame < lastFrame) {
@@ -300,6 +302,13 @@ CommandFile ParseCommands(std::string_view text) {
 }
 
 CommandFile LoadCommands(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (auto st = std::filesystem::status(file, ec); !ec && !std::filesystem::is_regular_file(st)) {
+        // A folder reads as an empty file and would replay nothing without a word.
+        CommandFile f;
+        f.error = file.string() + " is not a regular file";
+        return f;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         CommandFile f;

@@ -151,6 +151,9 @@ TEST(CommandParse, FileNamesTheFirstBadLineAndKeepsNothing) {
          "wave\"}",
          "line 2: frame 8 goes back from 9"},
         {good + "\n\n{\"step\":40,\"action\":\"jump\"}", "line 6: unknown action \"jump\""},
+        // What follows a NUL would otherwise never be read.
+        {good + "\n" + "{\"step\":40,\"action\":\"next_wave\"}" + std::string(1, '\0') + "{\"step\":41}",
+         "line 5: holds a NUL byte"},
     };
     for (const FileCase& c : cases) {
         ZORV::CommandFile bad = ZORV::ParseCommands(c.text);
@@ -166,6 +169,14 @@ TEST(CommandParse, MissingFileIsAnError) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "one.jsonl") << "{\"step\":2,\"action\":\"next_wave\"}\n";
     f = ZORV::LoadCommands(dir / "one.jsonl");
+    EXPECT_EQ(f.error, "");
+    EXPECT_EQ(f.commands.size(), 1u);
+    // A folder is no command file, not an empty one.
+    f = ZORV::LoadCommands(dir);
+    EXPECT_NE(f.error.find("is not a regular file"), std::string::npos) << f.error;
+    // A byte-order mark in front stays accepted.
+    std::ofstream(dir / "bom.jsonl") << "\xEF\xBB\xBF{\"step\":2,\"action\":\"next_wave\"}\n";
+    f = ZORV::LoadCommands(dir / "bom.jsonl");
     EXPECT_EQ(f.error, "");
     EXPECT_EQ(f.commands.size(), 1u);
     std::filesystem::remove_all(dir);

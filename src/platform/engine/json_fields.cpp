@@ -1,5 +1,6 @@
 #include "platform/engine/json_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -60,6 +61,38 @@ bool ParseHexColor(const std::string& s, Color& c) {
     }
     c = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
     return true;
+}
+
+bool ParseJson(const std::string& text, json& out, std::string& error) {
+    try {
+        out = json::parse(text);
+        return true;
+    } catch (const json::parse_error& e) {
+        // The library counts the byte it stopped at from 1; past the end for a truncated file.
+        size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < at; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string why = e.what();
+        // The library's own text carries its error code and the place in front; keep only its reason.
+        if (size_t col = why.find("column "); col != std::string::npos) {
+            if (size_t colon = why.find(": ", col); colon != std::string::npos) {
+                why = why.substr(colon + 2);
+            }
+        }
+        error = "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                ": " + why;
+    } catch (const json::exception& e) {
+        error = std::string("not valid JSON: ") + e.what();
+    }
+    out = json();
+    return false;
 }
 
 JsonRecordReader::JsonRecordReader(const json& root) {

@@ -14,6 +14,9 @@ namespace engine {
 const char* JsonKindOf(const nlohmann::json& j);
 // "#rrggbb" or "#rrggbbaa".
 bool ParseHexColor(const std::string& s, Color& c);
+// Parses outside text without letting a library exception out. On failure `error` says where, as
+// "not valid JSON at line 3, column 14: ...", so a hand-edited file can be mended.
+bool ParseJson(const std::string& text, nlohmann::json& out, std::string& error);
 
 class JsonRecordReader : public FieldVisitor {
 public:

@@ -4,6 +4,7 @@
 #include "platform/services/prefs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -107,8 +108,9 @@ void AnalyticsService::CustomEvent(std::string name, AnalyticsParams dict) {
         return;
     }
     json params = json::object();
-    for (const auto& [key, value] : dict) {
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+    for (const auto& entry : dict) {
+        const std::string& key = entry.first;
+        std::visit([&params, &key](const auto& v) { params[key] = v; }, entry.second);
     }
     json line = {{"t", now_}, {"event", name}, {"params", params}};
     const std::string text = line.dump();
@@ -196,7 +198,7 @@ std::optional<ScheduledNotification> FromJson(const json& j) {
 
 } // namespace
 
-NotificationService::NotificationService() {
+NotificationService::NotificationService() : clockOrigin_(WallClockSeconds()) {
     channels_.push_back({std::string(kDefaultChannelId), "Default", "", 3});
 }
 
@@ -258,7 +260,12 @@ bool NotificationService::HasChannel(std::string_view id) const {
                        [id](const NotificationChannel& c) { return c.id == id; });
 }
 
-int NotificationService::Schedule(Notification notification) {
+double NotificationService::WallClockSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+ScheduledNotification NotificationService::Prepare(Notification notification) {
     if (notification.channelId.empty()) {
         notification.channelId = std::string(kDefaultChannelId);
     } else if (!HasChannel(notification.channelId)) {
@@ -266,7 +273,7 @@ int NotificationService::Schedule(Notification notification) {
                    "\" is not registered; using the default channel");
         notification.channelId = std::string(kDefaultChannelId);
     }
-    if (notification.fireAfterSeconds < 0) {
+    if (!(notification.fireAfterSeconds >= 0)) {
         notification.fireAfterSeconds = 0;
     }
     ScheduledNotification s;
@@ -275,9 +282,31 @@ int NotificationService::Schedule(Notification notification) {
     s.notification = std::move(notification);
     LogInfo("notifications: #", s.id, " scheduled in ", s.notification.fireAfterSeconds, " s, intent \"",
             s.notification.intentData, "\"");
-    scheduled_.push_back(std::move(s));
+    return s;
+}
+
+int NotificationService::Schedule(Notification notification) {
+    scheduled_.push_back(Prepare(std::move(notification)));
     Write();
     return scheduled_.back().id;
+}
+
+std::vector<int> NotificationService::ScheduleAll(std::vector<Notification> batch) {
+    std::vector<int> ids;
+    for (Notification& n : batch) {
+        scheduled_.push_back(Prepare(std::move(n)));
+        ids.push_back(scheduled_.back().id);
+    }
+    if (!ids.empty()) {
+        Write();
+    }
+    return ids;
+}
+
+bool NotificationService::HasIntent(std::string_view intentData) const {
+    return std::any_of(scheduled_.begin(), scheduled_.end(), [intentData](const ScheduledNotification& s) {
+        return s.notification.intentData == intentData;
+    });
 }
 
 bool NotificationService::CancelAll() {
