@@ -1,5 +1,7 @@
 #include "core/catalogue_reader.h"
 
+#include "core/catalogue_ranges.h"
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -73,6 +75,15 @@ CatalogueRead ReadCatalogueText(const std::string& text, const std::string& sour
         return r;
     }
     RecordReader reader(root, source, reportUnknown);
+    // Catalogues are read before any component is registered, by tools and tests too.
+    static const bool ranged = (RegisterCoreFieldRanges(), true);
+    (void)ranged;
+    // The ranges of an asset are registered under its name; an older generation shares them.
+    std::string type = source;
+    if (const std::string old = "_Obsolete"; type.size() > old.size() && type.ends_with(old)) {
+        type.resize(type.size() - old.size());
+    }
+    reader.UseRanges(engine::FieldRangesOf(type));
     visit(reader);
     reader.Finish();
     r.ok = true;

@@ -6,6 +6,7 @@
 #include "units/shoot_object.h"
 #include "units/unit.h"
 #include "units/unit_creep.h"
+#include "units/unit_ranges.h"
 #include "units/unit_tower.h"
 
 namespace ZORV {
@@ -20,6 +21,7 @@ void RegisterUnitComponents(engine::ComponentRegistry& r) {
     Creep_DB::SetEntryCheck(
         [](const engine::Component* c) { return dynamic_cast<const UnitCreep*>(c) != nullptr; });
     EffectCatalogue::RegisterRecordType();
+    RegisterUnitFieldRanges();
 }
 
 } // namespace ZORV

@@ -7,6 +7,7 @@
 
 #include "core/catalogue_check.h"
 #include "core/catalogue_entry.h"
+#include "core/catalogue_reader.h"
 #include "core/damage_table_db.h"
 #include "core/item_db.h"
 #include "core/rsc_db.h"
@@ -93,6 +94,54 @@ TEST(ItemCatalogue, NotAnObjectIsRefusedWithTheReason) {
         EXPECT_FALSE(db.LoadText(text, "DB/EffectDB", nullptr, false, &error));
         EXPECT_NE(error.find("DB/EffectDB"), std::string::npos);
     }
+}
+
+// Each catalogue has its table of valid ranges; a number outside keeps the default and is told by asset,
+// entry and field, as a value of the wrong type is.
+TEST(CatalogueRanges, NumbersOutsideTheirRangeKeepTheDefaultAndAreTold) {
+    struct Effect {
+        std::string name;
+        float duration = 2;
+        int effType = 0;
+        float hp = 0; // a stat modifier: only the bound of any number
+        void VisitFields(engine::FieldVisitor& v) {
+            v.Field("name", name);
+            v.Field("duration", duration);
+            v.Field("effType", effType);
+            v.Field("hp", hp);
+        }
+    };
+    struct Case {
+        const char* source;
+        const char* entry;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"DB/EffectDB", R"({"name": "Slow", "duration": -1})", "effectList[0] \"Slow\".duration: -1 is out of 0"},
+        {"DB/EffectDB_Obsolete", R"({"name": "Old", "effType": 7})", "effectList[0] \"Old\".effType: 7 is out of 0 .. 1"},
+        {"DB/EffectDB", R"({"name": "Wild", "hp": 1e308})", "effectList[0] \"Wild\".hp: 1e+308 is out of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        LogCapture log;
+        std::vector<Effect> list;
+        ZORV::CatalogueRead r = ZORV::ReadCatalogueText(std::string(R"({"effectList": [)") + c.entry + "]}", c.source,
+                                                        [&](engine::FieldVisitor& v) { v.Field("effectList", list); });
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.problems, 1);
+        EXPECT_TRUE(log.Has({c.source, c.told})) << (log.lines.empty() ? "" : log.lines[0]);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].duration, Effect{}.duration);
+        EXPECT_EQ(list[0].effType, Effect{}.effType);
+        EXPECT_EQ(list[0].hp, Effect{}.hp);
+    }
+    // A negative modifier is a modifier, not an error.
+    LogCapture log;
+    std::vector<Effect> list;
+    ZORV::ReadCatalogueText(R"({"effectList": [{"name": "Drain", "hp": -4}]})", "DB/EffectDB",
+                            [&](engine::FieldVisitor& v) { v.Field("effectList", list); });
+    EXPECT_EQ(list.at(0).hp, -4);
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST(DamageTableCatalogue, FactorRowsAreRepairedToTheDamageListLength) {
@@ -463,7 +512,7 @@ TEST(RequiredCatalogues, ABrokenPrefabOfAUnitListStopsStartUpNamingFileAndReason
     fs::create_directories(dir / "prefabs");
     const std::pair<const char*, const char*> lists[] = {
         {"TowerDB", R"({"towerList": ["ok_tower", "bad_tower"]})"},
-        {"CreepDB", R"({"creepList": []})"},
+        {"CreepDB", R"({"creepList": ["ghost_creep"]})"},
         {"AbilityDB", R"({"abilityList": []})"},
         {"PerkDB", R"({"perkList": []})"},
         {"EffectDB", R"({"effectList": []})"},
@@ -471,6 +520,7 @@ TEST(RequiredCatalogues, ABrokenPrefabOfAUnitListStopsStartUpNamingFileAndReason
     for (auto [n, text] : lists) {
         std::ofstream(dir / "DB" / (std::string(n) + ".json")) << text;
     }
+    LogCapture log;
     std::ofstream(dir / "prefabs" / "ok_tower.json") << R"({"name": "ok_tower"})";
     std::ofstream(dir / "prefabs" / "bad_tower.json") << "{\"name\": \"bad_tower\",\n  \"components\": [";
     engine::EngineOptions o;
@@ -480,7 +530,10 @@ TEST(RequiredCatalogues, ABrokenPrefabOfAUnitListStopsStartUpNamingFileAndReason
     EXPECT_NE(msg.find("DB/TowerDB"), std::string::npos) << msg;
     EXPECT_NE(msg.find("bad_tower.json"), std::string::npos) << msg;
     EXPECT_NE(msg.find("not valid JSON at line 2"), std::string::npos) << msg;
+    // A creep name that matches no prefab is told at start-up too, not met silently in play.
+    EXPECT_TRUE(log.Has({"DB/CreepDB", "ghost_creep", "no such prefab"}));
     ZORV::Tower_DB::Reset();
+    ZORV::Creep_DB::Reset();
     fs::remove_all(dir);
 }
 

@@ -111,7 +111,9 @@ void JsonRecordReader::Value(const char* name, int& v) {
             Problem(name, "integer out of range; kept default");
             return;
         }
-        v = int(d);
+        if (InRange(name, d, true)) {
+            v = int(d);
+        }
     } else {
         Wrong(name, "an integer", *j);
     }
@@ -129,7 +131,9 @@ void JsonRecordReader::Value(const char* name, double& v) {
         return;
     }
     if (j->is_number() && std::isfinite(j->get<double>())) {
-        v = j->get<double>();
+        if (InRange(name, j->get<double>(), false)) {
+            v = j->get<double>();
+        }
     } else {
         Wrong(name, "a number", *j);
     }
@@ -227,7 +231,7 @@ bool JsonRecordReader::BeginList(const char* name, size_t& count) {
         return false;
     }
     count = j->size();
-    stack_.push_back({j, 0, {}, Label(name)});
+    stack_.push_back({j, 0, {}, Label(name), name});
     return true;
 }
 
@@ -281,6 +285,22 @@ const json* JsonRecordReader::Take(const char* name) {
     }
     f.used.insert(name);
     return &*it;
+}
+
+bool JsonRecordReader::InRange(const char* name, double v, bool whole) {
+    const char* field = name ? name : stack_.back().listField;
+    const FieldRange* r = FindRange(ranges_, field);
+    if (!r && whole) {
+        return true; // already within int, which is the bound of an integer no table names
+    }
+    const double lo = r ? r->lo : -kAnyNumber, hi = r ? r->hi : kAnyNumber;
+    if (v >= lo && v <= hi) {
+        return true;
+    }
+    std::ostringstream what;
+    what << v << " is out of " << lo << " .. " << hi << "; kept default";
+    Problem(name, what.str());
+    return false;
 }
 
 void JsonRecordReader::Wrong(const char* name, const char* expected, const json& got) {

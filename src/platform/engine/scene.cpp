@@ -67,9 +67,10 @@ public:
 
 protected:
     bool SkipValues() const override { return refsPass_; }
-    void Problem(const std::string& field, const std::string&, const std::string& what) override {
+    // By the path from the component ("statsList[2].speed"), so a nested entry can be found in the file.
+    void Problem(const std::string&, const std::string& path, const std::string& what) override {
         ++problems_;
-        LogWarning(where_, ".", field, ": ", what);
+        LogWarning(where_, ".", path, ": ", what);
     }
 
 private:
@@ -247,6 +248,7 @@ private:
                 return Resolve(c.gameObject(), root, path, accepts, why);
             },
             loader_.problems_);
+        r.UseRanges(FieldRangesOf(c.TypeName()));
         // An override record names no kind; a numeric "type" there is the field itself.
         const char* key = KindKey(j);
         const auto kind = j.find(key);
@@ -255,7 +257,8 @@ private:
             r.HideTopKey(key);
         }
         c.VisitFields(r);
-        if (!refs) {
+        // After the reference pass, the last to touch the fields.
+        if (refs) {
             auto warn = [](void* user, const char* field, const std::string& what) {
                 auto* self = static_cast<JsonSceneBuilder*>(user);
                 ++self->loader_.problems_;
