@@ -239,6 +239,14 @@ bool Prefs::SetInt(const std::string& key, int value) {
     return Write();
 }
 
+bool Prefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    for (const auto& [key, value] : values) {
+        values_[key] = value;
+        foreign_.erase(key);
+    }
+    return Write();
+}
+
 bool Prefs::DeleteKey(const std::string& key) {
     values_.erase(key);
     foreign_.erase(key);

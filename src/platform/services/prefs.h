@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +25,8 @@ public:
     int GetInt(const std::string& key, int defaultValue = 0) const;
     // Stores and writes the file at once; returns false (and logs) when the write failed.
     bool SetInt(const std::string& key, int value);
+    // Stores every pair with one write: a killed process leaves all of them or none.
+    bool SetInts(const std::vector<std::pair<std::string, int>>& values);
     bool DeleteKey(const std::string& key);
     const std::map<std::string, int>& All() const { return values_; }
     const std::filesystem::path& File() const { return file_; }

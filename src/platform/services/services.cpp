@@ -92,7 +92,16 @@ bool AnalyticsService::Start(const fs::path& file) {
     if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
     }
+    // A run killed mid-line left a torn last line: end it, so the next event starts a line of its own.
+    bool torn = false;
+    if (std::ifstream last(file, std::ios::binary | std::ios::ate); last && last.tellg() > 0) {
+        last.seekg(-1, std::ios::end);
+        torn = last.get() != '\n';
+    }
     out_.open(file, std::ios::app | std::ios::binary);
+    if (out_ && torn) {
+        out_ << '\n';
+    }
     if (!out_) {
         LogWarning("analytics: cannot open ", file.string(), "; keeping events in memory only");
         file_.clear();
@@ -100,6 +109,43 @@ bool AnalyticsService::Start(const fs::path& file) {
     }
     LogInfo("analytics: writing events to ", file.string());
     return true;
+}
+
+AnalyticsLog AnalyticsService::ReadLog(const fs::path& file) {
+    AnalyticsLog log;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) {
+            continue;
+        }
+        json j = json::parse(line, nullptr, false);
+        auto name = j.is_object() ? j.find("event") : j.end();
+        auto t = j.is_object() ? j.find("t") : j.end();
+        if (!j.is_object() || name == j.end() || !name->is_string() || t == j.end() || !t->is_number()) {
+            ++log.skipped;
+            continue;
+        }
+        AnalyticsEvent e;
+        e.time = t->get<double>();
+        e.name = name->get<std::string>();
+        if (auto p = j.find("params"); p != j.end() && p->is_object()) {
+            for (const auto& item : p->items()) {
+                const json& v = item.value();
+                if (v.is_boolean()) {
+                    e.params.emplace_back(item.key(), v.get<bool>());
+                } else if (v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX) {
+                    e.params.emplace_back(item.key(), int(v.get<long long>()));
+                } else if (v.is_number()) {
+                    e.params.emplace_back(item.key(), v.get<double>());
+                } else if (v.is_string()) {
+                    e.params.emplace_back(item.key(), v.get<std::string>());
+                }
+            }
+        }
+        log.events.push_back(std::move(e));
+    }
+    return log;
 }
 
 void AnalyticsService::CustomEvent(std::string name, AnalyticsParams dict) {

@@ -66,8 +66,16 @@ struct AnalyticsEvent {
     AnalyticsParams params;
 };
 
+// The events of an analytics file. A line that is not a whole event (the last one of a killed run) is
+// skipped and counted, never fatal.
+struct AnalyticsLog {
+    std::vector<AnalyticsEvent> events;
+    int skipped = 0;
+};
+
 class AnalyticsService {
 public:
+    static AnalyticsLog ReadLog(const std::filesystem::path& file);
     explicit AnalyticsService(std::size_t keepLast = 100) : keepLast_(keepLast) {}
     // Appends every event to `file` as one JSON line {"t", "event", "params"}; an empty path keeps
     // events in memory only. Returns false when the file cannot be opened (memory only then).
