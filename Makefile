@@ -8,7 +8,7 @@ BUILD_DEPS := cmake g++ make pkg-config ccache nlohmann-json3-dev libsdl2-dev li
 TEST_DEPS := googletest libgtest-dev libgmock-dev xvfb xdotool
 BENCH_DEPS := libbenchmark-dev libbox2d-dev libboost-graph-dev
 
-.PHONY: deps play build test test-sanitize bench clean
+.PHONY: deps play build test test-sanitize test-replays fuzz soak bench clean
 
 deps:
 	@tools/install-deps.sh $(BUILD_DEPS) $(TEST_DEPS)
@@ -32,6 +32,13 @@ test-sanitize: deps
 	cmake --build $(BUILD)-sanitize -j$(JOBS)
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
+# The pinned replays with a Release zorv: the suite checks the same table in its own build type, so the
+# hashes agree across Release, RelWithDebInfo and the sanitizer build.
+test-replays: deps
+	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release -DZORV_BUILD_TESTS=OFF
+	cmake --build $(BUILD)-release -j$(JOBS) --target zorv
+	tools/check_replays.sh $(BUILD)-release/app/zorv
+
 bench:
 	@tools/install-deps.sh $(BUILD_DEPS) $(BENCH_DEPS)
 	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_BENCH=ON
@@ -40,4 +47,4 @@ bench:
 	$(BUILD)-release/bench/zorv_bench --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json $(ARGS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-release
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-release $(BUILD)-fuzz $(BUILD)-soak
