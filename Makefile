@@ -39,6 +39,23 @@ test-replays: deps
 	cmake --build $(BUILD)-release -j$(JOBS) --target zorv
 	tools/check_replays.sh $(BUILD)-release/app/zorv
 
+# libFuzzer harnesses under ASan + UBSan (clang), each run FUZZ_SECONDS, seeded from data/ and
+# tests/fuzz/corpus/. On demand, not in CI.
+FUZZ_SECONDS ?= 600
+fuzz:
+	@tools/install-deps.sh $(BUILD_DEPS) clang libclang-rt-14-dev
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_SANITIZE=ON \
+		-DZORV_FUZZ=ON -DZORV_BUILD_TESTS=OFF
+	cmake --build $(BUILD)-fuzz -j$(JOBS) --target zorv_fuzzers
+	tools/run_fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# 100 headless levels with the do-nothing player under ASan + UBSan; fails on any report, leak or exit.
+SOAK_MATCHES ?= 100
+soak: deps
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DZORV_WERROR=ON -DZORV_SANITIZE=ON
+	cmake --build $(BUILD)-sanitize -j$(JOBS) --target zorv
+	tools/soak.sh $(BUILD)-sanitize/app/zorv $(SOAK_MATCHES) $(JOBS)
+
 bench:
 	@tools/install-deps.sh $(BUILD_DEPS) $(BENCH_DEPS)
 	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_BENCH=ON
