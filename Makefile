@@ -42,12 +42,13 @@ test-replays: deps
 # libFuzzer harnesses under ASan + UBSan (clang), each run FUZZ_SECONDS, seeded from data/ and
 # tests/fuzz/corpus/. On demand, not in CI.
 FUZZ_SECONDS ?= 600
+FUZZ_PARALLEL ?= 1
 fuzz:
 	@tools/install-deps.sh $(BUILD_DEPS) clang libclang-rt-14-dev
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_SANITIZE=ON \
 		-DZORV_FUZZ=ON -DZORV_BUILD_TESTS=OFF
 	cmake --build $(BUILD)-fuzz -j$(JOBS) --target zorv_fuzzers
-	tools/run_fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+	FUZZ_PARALLEL=$(FUZZ_PARALLEL) tools/run_fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 # 100 headless levels with the do-nothing player under ASan + UBSan; fails on any report, leak or exit.
 SOAK_MATCHES ?= 100

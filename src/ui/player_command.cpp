@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -75,6 +76,14 @@ bool ParseTarget(const Json& j, PlayerCommand& c, std::string& why) {
         if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number()) {
             why = "\"point\" must be an array of three numbers [x, y, z]";
             return false;
+        }
+        // Far beyond any map, and short of where a float turns infinite and the line could not be written back.
+        constexpr double kFarthest = 1e6;
+        for (size_t i = 0; i < 3; ++i) {
+            if (!(std::fabs(p[i].get<double>()) <= kFarthest)) {
+                why = "\"point\" coordinates must lie within -1000000 .. 1000000";
+                return false;
+            }
         }
         c.point = engine::Vec3{p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
         return true;

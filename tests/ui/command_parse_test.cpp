@@ -111,6 +111,9 @@ TEST(CommandParse, EachKindOfBadLineSaysWhy) {
         {R"({"step":1,"action":"place","prototype":0,"platform":"F","node":1,"point":[0,0,0]})", "not both"},
         {R"({"step":1,"action":"place","prototype":0,"point":[0,0]})", "three numbers"},
         {R"({"step":1,"action":"place","prototype":0,"point":[0,"a",0]})", "three numbers"},
+        // Infinite as a float: the command could not even be written back as a line.
+        {R"({"step":1,"action":"place","prototype":0,"point":[0,0,2.8e95]})", "within -1000000 .. 1000000"},
+        {R"({"step":1,"action":"select","point":[-1e7,0,0]})", "within -1000000 .. 1000000"},
         {R"({"step":1,"action":"place","prototype":"0","platform":"F","node":1})", "\"prototype\" must be"},
         {R"({"step":1,"action":"upgrade","platform":3,"node":1})", "\"platform\" must be"},
         {R"({"step":1,"action":"upgrade","platform":"F","node":-2})", "\"node\" must not be negative"},
