@@ -109,6 +109,10 @@ bool ParseTarget(const Json& j, PlayerCommand& c, std::string& why) {
 
 // The shortest text that reads back as the same float.
 std::string Number(float v) {
+    // "-0" reads back as the integer 0 and loses the sign, so a replayed point would differ in its bits.
+    if (v == 0 && std::signbit(v)) {
+        return "-0.0";
+    }
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);

@@ -2,6 +2,8 @@
 // form reading back as the same command.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 
 #include "support/temp_dir.h"
@@ -79,6 +81,14 @@ TEST(CommandParse, WrittenFormKeepsStepActionOrderAndShortNumbers) {
     c.prototype = 2;
     c.point = engine::Vec3{0.1f, 0, -3};
     EXPECT_EQ(ZORV::FormatCommand(c), R"({"step":120,"action":"place","prototype":2,"point":[0.1,0,-3]})");
+    // A negative zero keeps its sign through the file, so the replayed point has the same bits.
+    c.point = engine::Vec3{-0.0f, 0, 2};
+    const std::string line = ZORV::FormatCommand(c);
+    EXPECT_EQ(line, R"({"step":120,"action":"place","prototype":2,"point":[-0.0,0,2]})");
+    PlayerCommand back;
+    std::string why;
+    ASSERT_TRUE(ZORV::ParseCommand(line, back, why)) << why;
+    EXPECT_TRUE(std::signbit(back.point->x));
     c.point.reset();
     c.platform = "Field \"A\"";
     c.node = 4;
