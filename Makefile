@@ -8,7 +8,7 @@ BUILD_DEPS := cmake g++ make pkg-config ccache nlohmann-json3-dev libsdl2-dev li
 TEST_DEPS := googletest libgtest-dev libgmock-dev xvfb xdotool
 BENCH_DEPS := libbenchmark-dev libbox2d-dev libboost-graph-dev
 
-.PHONY: deps play build test test-sanitize bench clean
+.PHONY: deps play build test test-sanitize test-replays fuzz soak bench clean
 
 deps:
 	@tools/install-deps.sh $(BUILD_DEPS) $(TEST_DEPS)
@@ -32,6 +32,31 @@ test-sanitize: deps
 	cmake --build $(BUILD)-sanitize -j$(JOBS)
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
+# The pinned replays with a Release zorv: the suite checks the same table in its own build type, so the
+# hashes agree across Release, RelWithDebInfo and the sanitizer build.
+test-replays: deps
+	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release -DZORV_BUILD_TESTS=OFF
+	cmake --build $(BUILD)-release -j$(JOBS) --target zorv
+	tools/check_replays.sh $(BUILD)-release/app/zorv
+
+# libFuzzer harnesses under ASan + UBSan (clang), each run FUZZ_SECONDS, seeded from data/ and
+# tests/fuzz/corpus/. On demand, not in CI.
+FUZZ_SECONDS ?= 600
+FUZZ_PARALLEL ?= 1
+fuzz:
+	@tools/install-deps.sh $(BUILD_DEPS) clang libclang-rt-14-dev
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_SANITIZE=ON \
+		-DZORV_FUZZ=ON -DZORV_BUILD_TESTS=OFF
+	cmake --build $(BUILD)-fuzz -j$(JOBS) --target zorv_fuzzers
+	FUZZ_PARALLEL=$(FUZZ_PARALLEL) tools/run_fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# 100 headless levels with the do-nothing player under ASan + UBSan; fails on any report, leak or exit.
+SOAK_MATCHES ?= 100
+soak: deps
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DZORV_WERROR=ON -DZORV_SANITIZE=ON
+	cmake --build $(BUILD)-sanitize -j$(JOBS) --target zorv
+	tools/soak.sh $(BUILD)-sanitize/app/zorv $(SOAK_MATCHES) $(JOBS)
+
 bench:
 	@tools/install-deps.sh $(BUILD_DEPS) $(BENCH_DEPS)
 	cmake -S . -B $(BUILD)-release -DCMAKE_BUILD_TYPE=Release -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_BENCH=ON
@@ -40,4 +65,4 @@ bench:
 	$(BUILD)-release/bench/zorv_bench --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json $(ARGS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-release
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-release $(BUILD)-fuzz $(BUILD)-soak

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "core/game_control.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -117,8 +119,10 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--level") {
             int n = 0;
-            if (auto v = value("a level number"); v && (!ParseNumber(*v, n) || n < 1)) {
-                o.error = "--level needs a whole number >= 1, not \"" + *v + "\"";
+            if (auto v = value("a level number");
+                v && (!ParseNumber(*v, n) || n < 1 || n > ZORV::GameControl::kMaxLevel)) {
+                o.error = "--level needs a whole number from 1 to " + std::to_string(ZORV::GameControl::kMaxLevel) +
+                          ", not \"" + *v + "\"";
             } else if (v) {
                 o.level = n;
             }

@@ -1,5 +1,7 @@
 #include "core/catalogue_reader.h"
 
+#include "core/catalogue_ranges.h"
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -64,9 +66,8 @@ void CatalogueWarning(const std::string& asset, const std::string& where, const 
 CatalogueRead ReadCatalogueText(const std::string& text, const std::string& source, const RecordVisit& visit,
                                 bool reportUnknown) {
     CatalogueRead r;
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        r.error = "not valid JSON";
+    json root;
+    if (!engine::ParseJson(text, root, r.error)) {
         return r;
     }
     if (!root.is_object()) {
@@ -74,6 +75,15 @@ CatalogueRead ReadCatalogueText(const std::string& text, const std::string& sour
         return r;
     }
     RecordReader reader(root, source, reportUnknown);
+    // Catalogues are read before any component is registered, by tools and tests too.
+    static const bool ranged = (RegisterCoreFieldRanges(), true);
+    (void)ranged;
+    // The ranges of an asset are registered under its name; an older generation shares them.
+    std::string type = source;
+    if (const std::string old = "_Obsolete"; type.size() > old.size() && type.ends_with(old)) {
+        type.resize(type.size() - old.size());
+    }
+    reader.UseRanges(engine::FieldRangesOf(type));
     visit(reader);
     reader.Finish();
     r.ok = true;

@@ -77,7 +77,7 @@ int GameControl::BaseVariantOf(int level) {
 
 EnemyStrength GameControl::StrengthOf(int level) {
     EnemyStrength s;
-    const float L = float(level);
+    const float L = float(std::clamp(level, 0, kMaxLevel));
     s.kf_money = (L * 0.2f + 1.0f) * 0.5f;
     s.kf_life = (L * 0.3f + 1.0f) * 0.385f;
     s.enemy_activity_kf = std::min(1.0f, (L * 0.4f + 1.0f) * 0.15f);
@@ -210,7 +210,13 @@ void GameControl::ScheduleFirstLaunchNotifications() {
         {5, text_localization::notif_desp5, "5"},    {7, text_localization::notif_desp7, "7"},
         {28, text_localization::notif_desp28, "28"},
     };
+    // One write for the whole schedule, before the first-launch flag: a start killed in between finds
+    // its reminders already set and adds only those missing, never a second copy.
+    std::vector<engine::Notification> batch;
     for (const Reminder& r : reminders) {
+        if (n.HasIntent(r.intent)) {
+            continue;
+        }
         engine::Notification note;
         note.title = kDisplayName;
         note.text = text_localization::get_locale(r.text);
@@ -219,8 +225,9 @@ void GameControl::ScheduleFirstLaunchNotifications() {
         note.intentData = r.intent;
         note.channelId = "channel_id";
         note.fireAfterSeconds = r.days * engine::Notification::kSecondsPerDay;
-        n.Schedule(note);
+        batch.push_back(std::move(note));
     }
+    n.ScheduleAll(std::move(batch));
 }
 
 void GameControl::ShowBaseVariant(int variant, bool show) {
@@ -424,7 +431,7 @@ void GameControl::EndGame() {
 void GameControl::StoreWin() {
     // A level asked for on the command line stands in for the stored one only until a win stores a real one.
     start_level_override = -1;
-    target_level = current_lvl + 1;
+    target_level = std::min(current_lvl + 1, kMaxLevel);
     TDSave::StoreTargetLevel(target_level);
 }
 

@@ -93,6 +93,9 @@ public:
     static inline int tutorial_step = 0;
     static inline int flag = -1;
     static inline int target_level = -1;
+    // The highest level number the game plays or stores; beyond it the enemy's strength, lives and money
+    // would leave int. Winning it plays it again.
+    static constexpr int kMaxLevel = 9999;
     static inline float slow_time_scale = 1.0f;
     static inline float quick_time_scale = 2.0f;
     static inline float pause_time_scale = 0.01f;

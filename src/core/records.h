@@ -75,7 +75,8 @@ struct ArmorType : DAType {
     std::vector<float> modifiers;
     void VisitFields(engine::FieldVisitor& v) override {
         DAType::VisitFields(v);
-        v.Field("modifiers", modifiers);
+        // An entry the reader cannot take keeps the neutral factor, not 0 (a tower that kills nothing).
+        v.Field("modifiers", modifiers, 1.0f);
     }
 };
 

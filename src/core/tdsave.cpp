@@ -70,8 +70,9 @@ void TDSave::StoreFlag(int value) {
 
 int TDSave::LoadTargetLevel() {
     int v = Get(kTargetLevel, -1);
-    if (v != -1 && v < 2) {
-        engine::LogWarning("TDSave: stored \"target_level\" ", v, " is not a level the game stores; ignored");
+    if (v != -1 && (v < 2 || v > GameControl::kMaxLevel)) {
+        engine::LogWarning("TDSave: stored \"target_level\" ", v, " is not a level the game stores (2..",
+                           GameControl::kMaxLevel, "); ignored");
         return -1;
     }
     return v;
@@ -96,15 +97,21 @@ void TDSave::SaveGeneralProgress() {
 
 void TDSave::SaveGeneralProgress(int highestLevelID, const std::vector<int>& rsc, int perkRsc,
                                  const std::vector<int>& perkIDs) {
-    Set(kHighestLvlID, highestLevelID);
-    Set(kRscCount, int(rsc.size()));
+    // One write for the whole progress: a kill part-way must not leave a count with the old entries.
+    std::vector<std::pair<std::string, int>> values = {{kHighestLvlID, highestLevelID},
+                                                       {kRscCount, int(rsc.size())},
+                                                       {kPerkRsc, perkRsc},
+                                                       {kPerkCount, int(perkIDs.size())}};
     for (size_t i = 0; i < rsc.size(); ++i) {
-        Set(kRscPrefix + std::to_string(i), rsc[i]);
+        values.emplace_back(kRscPrefix + std::to_string(i), rsc[i]);
     }
-    Set(kPerkRsc, perkRsc);
-    Set(kPerkCount, int(perkIDs.size()));
     for (size_t i = 0; i < perkIDs.size(); ++i) {
-        Set(kPerkIDPrefix + std::to_string(i), perkIDs[i]);
+        values.emplace_back(kPerkIDPrefix + std::to_string(i), perkIDs[i]);
+    }
+    if (engine::Prefs* p = Store()) {
+        p->SetInts(values);
+    } else {
+        engine::LogWarning("TDSave: no preference store; the progress is not saved");
     }
 }
 

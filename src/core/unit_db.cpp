@@ -124,6 +124,13 @@ bool UnitCatalogue::Fill(const std::vector<std::string>& names, std::string* err
         const std::string& n = names[i];
         std::string where = listKey_ + "[" + std::to_string(i) + "] \"" + n + "\"";
         engine::GameObject* obj = n.empty() ? nullptr : eng->loader().Prefab(n);
+        if (std::string broken = n.empty() || obj ? "" : eng->loader().PrefabProblem(n); !broken.empty()) {
+            if (error) {
+                *error = asset_ + ": " + where + ": prefab " + (eng->loader().dataDir() / "prefabs" / n).string() +
+                         ".json cannot be used: " + broken;
+            }
+            return false;
+        }
         if (!n.empty() && !obj) {
             CatalogueWarning(asset_, where, "no such prefab; entry left out");
         }
@@ -286,6 +293,7 @@ UnitCatalogue* UnitDBSlot::Init() {
     std::string why;
     if (!instance->Load(&why)) {
         engine::LogError(asset, ": catalogue missing or unreadable: ", why);
+        failedWhy = why;
         instance.reset();
         failed = true;
         failedEngine = eng;

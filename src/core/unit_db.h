@@ -83,6 +83,7 @@ struct UnitDBSlot {
     bool failed = false; // the asset was missing or unreadable for this engine
     const void* failedEngine = nullptr;
     std::string failedDir;
+    std::string failedWhy;
 
     UnitCatalogue* Init();
     // Null when the asset is missing.

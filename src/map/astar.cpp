@@ -40,9 +40,22 @@ std::vector<NodeTD> AStar::GenerateNode(BuildPlatform& platform, float gridSize,
         return graph;
     }
     const Vec3 scale = platform.transform().localScale();
-    // A hair of slack: a whole number of cells divided back can land just below the integer.
-    const int columns = std::max(0, int(double(scale.x) / double(gridSize) + 1e-4));
-    const int rows = std::max(0, int(double(scale.y) / double(gridSize) + 1e-4));
+    // A hair of slack: a whole number of cells divided back can land just below the integer. The count is
+    // bounded before it becomes an int: an oversized platform would take minutes and gigabytes otherwise.
+    auto cells = [&](float extent, const char* axis) {
+        const double n = double(extent) / double(gridSize) + 1e-4;
+        if (!(n >= 0)) {
+            return 0;
+        }
+        if (n > double(kMaxPlatformCells)) {
+            engine::LogWarning("build platform \"", platform.gameObject().Path(), "\": ", n, " cells along ", axis,
+                               " is more than ", kMaxPlatformCells, "; the grid is cut to ", kMaxPlatformCells);
+            return kMaxPlatformCells;
+        }
+        return int(n);
+    };
+    const int columns = cells(scale.x, "x");
+    const int rows = cells(scale.y, "y");
     const Vec3 origin = platform.GetPos();
     const engine::Quat rot = platform.GetRot();
     graph.resize(size_t(columns) * size_t(rows));

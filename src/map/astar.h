@@ -37,6 +37,8 @@ public:
 
     // Nodes of a formatted platform, row by row along its local y, columns along its local x; walkability
     // from the colliders over each cell.
+    // Cells along either side of one platform's grid; larger platforms are cut to it with a warning.
+    static constexpr int kMaxPlatformCells = 256;
     static std::vector<NodeTD> GenerateNode(BuildPlatform& platform, float gridSize, float heightOffset);
     // Neighbour arrays of a grid of `columns` x `rows` nodes (walkable nodes only): the surrounding cells
     // closer than 1.5 grid (diagonals on) or 1.1 grid (off), in ID order.

@@ -44,8 +44,18 @@ void BuildPlatform::Format(float grid, bool autoAdjustTextureToGrid) {
     t.SetRotation(engine::Quat::Euler(90.0f, yaw, 0.0f));
 
     const Vec3 world = t.lossyScale();
-    const int nx = std::max(1, engine::RoundToInt(double(world.x) / double(grid)));
-    const int ny = std::max(1, engine::RoundToInt(double(world.y) / double(grid)));
+    // A platform of more cells than any map holds would take minutes and gigabytes to search: cut it.
+    auto cells = [&](float extent, const char* axis) {
+        const int n = std::max(1, engine::RoundToInt(double(extent) / double(grid)));
+        if (n > AStar::kMaxPlatformCells) {
+            engine::LogWarning("BuildPlatform \"", gameObject().Path(), "\": ", n, " cells along ", axis,
+                               " is more than ", AStar::kMaxPlatformCells, "; cut to ", AStar::kMaxPlatformCells);
+            return AStar::kMaxPlatformCells;
+        }
+        return n;
+    };
+    const int nx = cells(world.x, "x");
+    const int ny = cells(world.y, "y");
     t.SetLocalScale(Vec3{float(nx) * grid, float(ny) * grid, 1.0f});
     size = engine::Vec2{float(nx), float(ny)};
     if (autoAdjustTextureToGrid) {

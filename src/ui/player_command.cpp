@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -80,6 +81,14 @@ bool ParseTarget(const Json& j, PlayerCommand& c, std::string& why) {
             why = "\"point\" must be an array of three numbers [x, y, z]";
             return false;
         }
+        // Far beyond any map, and short of where a float turns infinite and the line could not be written back.
+        constexpr double kFarthest = 1e6;
+        for (size_t i = 0; i < 3; ++i) {
+            if (!(std::fabs(p[i].get<double>()) <= kFarthest)) {
+                why = "\"point\" coordinates must lie within -1000000 .. 1000000";
+                return false;
+            }
+        }
         c.point = engine::Vec3{p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
         return true;
     }
@@ -104,6 +113,10 @@ bool ParseTarget(const Json& j, PlayerCommand& c, std::string& why) {
 
 // The shortest text that reads back as the same float.
 std::string Number(float v) {
+    // "-0" reads back as the integer 0 and loses the sign, so a replayed point would differ in its bits.
+    if (v == 0 && std::signbit(v)) {
+        return "-0.0";
+    }
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
@@ -346,7 +359,9 @@ CommandFile ParseCommands(std::string_view text) {
         }
         PlayerCommand c;
         std::string why;
-        const bool ok = ParseCommand(line, c, why);
+        // The JSON reader stops at a NUL, so what follows it would be dropped unseen.
+        const bool ok = line.find('\0') == std::string_view::npos ? ParseCommand(line, c, why)
+                                                                  : (why = "holds a NUL byte", false);
         if (ok && c.step < lastStep) {
             why = "step " + std::to_string(c.step) + " goes back from " + std::to_string(lastStep);
         } else if (ok && c.frame >= 0 && c.frame < lastFrame) {
@@ -367,6 +382,13 @@ CommandFile ParseCommands(std::string_view text) {
 }
 
 CommandFile LoadCommands(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (auto st = std::filesystem::status(file, ec); !ec && !std::filesystem::is_regular_file(st)) {
+        // A folder reads as an empty file and would replay nothing without a word.
+        CommandFile f;
+        f.error = file.string() + " is not a regular file";
+        return f;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         CommandFile f;

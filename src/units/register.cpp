@@ -8,6 +8,7 @@
 #include "units/shoot_object.h"
 #include "units/unit.h"
 #include "units/unit_creep.h"
+#include "units/unit_ranges.h"
 #include "units/unit_tower.h"
 
 namespace ZORV {
@@ -29,6 +30,7 @@ void RegisterUnitComponents(engine::ComponentRegistry& r) {
         }
     };
     BattleHooks::playSoundAt = [](const std::string& clip, engine::Vec3 pos) { AudioManager::PlaySound(clip, pos); };
+    RegisterUnitFieldRanges();
 }
 
 } // namespace ZORV

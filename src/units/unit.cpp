@@ -46,6 +46,14 @@ void Unit::VisitFields(engine::FieldVisitor& v) {
     v.Field("attackTarget", attackTarget);
 }
 
+void Unit::RepairLoaded(LoadWarning warn, void* user) {
+    // Every level lookup, a price asked of a template included, needs one entry to stand on.
+    if (statsList.empty()) {
+        warn(user, "statsList", "empty; one default level used");
+        statsList.emplace_back();
+    }
+}
+
 bool Unit::is_orange() const {
     return name().find("blue") == std::string::npos;
 }

@@ -82,6 +82,7 @@ public:
     bool is_need_to_follow = false;
 
     void VisitFields(engine::FieldVisitor& v) override;
+    void RepairLoaded(LoadWarning warn, void* user) override;
 
     // Kinds and per-kind answers; towers and creeps override them.
     virtual _UnitType GetUnitType() const { return _UnitType::Tower; }

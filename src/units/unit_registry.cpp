@@ -22,8 +22,15 @@ uint64_t CurrentStamp() {
     return (uint64_t(c.frameCount()) << 32) ^ uint64_t(c.fixedStepCount()) ^
            (c.inFixedStep() ? 1ull << 63 : 0);
 }
+// Cells far beyond any map share the edge cell, so that wild positions (a creep flung by a bad speed) and
+// the cell arithmetic after them stay within int; the exact distance test decides anyway.
 int CellOf(float v) {
-    return int(std::floor(v / UnitRegistry::kCell));
+    constexpr double kFarthest = double(1 << 24);
+    const double c = std::floor(double(v) / double(UnitRegistry::kCell));
+    if (!(c > -kFarthest)) {
+        return c != c ? 0 : -int(kFarthest);
+    }
+    return c < kFarthest ? int(c) : int(kFarthest);
 }
 } // namespace
 

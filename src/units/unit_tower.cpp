@@ -289,6 +289,11 @@ const Stats& UnitTower::StatsAt(int lvl) const {
     if (lvl < 0) {
         lvl = level;
     }
+    if (statsList.empty()) {
+        // Repaired at load; a list emptied since still answers a default level.
+        static const Stats kNone{};
+        return kNone;
+    }
     lvl = std::clamp(lvl, 0, int(statsList.size()) - 1);
     return statsList[size_t(lvl)];
 }

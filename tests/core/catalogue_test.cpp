@@ -7,6 +7,7 @@
 
 #include "core/catalogue_check.h"
 #include "core/catalogue_entry.h"
+#include "core/catalogue_reader.h"
 #include "core/damage_table_db.h"
 #include "core/item_db.h"
 #include "core/rsc_db.h"
@@ -95,6 +96,54 @@ TEST(ItemCatalogue, NotAnObjectIsRefusedWithTheReason) {
     }
 }
 
+// Each catalogue has its table of valid ranges; a number outside keeps the default and is told by asset,
+// entry and field, as a value of the wrong type is.
+TEST(CatalogueRanges, NumbersOutsideTheirRangeKeepTheDefaultAndAreTold) {
+    struct Effect {
+        std::string name;
+        float duration = 2;
+        int effType = 0;
+        float hp = 0; // a stat modifier: only the bound of any number
+        void VisitFields(engine::FieldVisitor& v) {
+            v.Field("name", name);
+            v.Field("duration", duration);
+            v.Field("effType", effType);
+            v.Field("hp", hp);
+        }
+    };
+    struct Case {
+        const char* source;
+        const char* entry;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"DB/EffectDB", R"({"name": "Slow", "duration": -1})", "effectList[0] \"Slow\".duration: -1 is out of 0"},
+        {"DB/EffectDB_Obsolete", R"({"name": "Old", "effType": 7})", "effectList[0] \"Old\".effType: 7 is out of 0 .. 1"},
+        {"DB/EffectDB", R"({"name": "Wild", "hp": 1e308})", "effectList[0] \"Wild\".hp: 1e+308 is out of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        LogCapture log;
+        std::vector<Effect> list;
+        ZORV::CatalogueRead r = ZORV::ReadCatalogueText(std::string(R"({"effectList": [)") + c.entry + "]}", c.source,
+                                                        [&](engine::FieldVisitor& v) { v.Field("effectList", list); });
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.problems, 1);
+        EXPECT_TRUE(log.Has({c.source, c.told})) << (log.lines.empty() ? "" : log.lines[0]);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].duration, Effect{}.duration);
+        EXPECT_EQ(list[0].effType, Effect{}.effType);
+        EXPECT_EQ(list[0].hp, Effect{}.hp);
+    }
+    // A negative modifier is a modifier, not an error.
+    LogCapture log;
+    std::vector<Effect> list;
+    ZORV::ReadCatalogueText(R"({"effectList": [{"name": "Drain", "hp": -4}]})", "DB/EffectDB",
+                            [&](engine::FieldVisitor& v) { v.Field("effectList", list); });
+    EXPECT_EQ(list.at(0).hp, -4);
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST(DamageTableCatalogue, FactorRowsAreRepairedToTheDamageListLength) {
     LogCapture log;
     auto db = ZORV::DamageTableAsset::LoadText(R"({
@@ -110,6 +159,15 @@ TEST(DamageTableCatalogue, FactorRowsAreRepairedToTheDamageListLength) {
     EXPECT_FLOAT_EQ(db->GetModifier(0, 0), 1.5f);
     EXPECT_FLOAT_EQ(db->GetModifier(5, 0), 1.0f);
     EXPECT_EQ(db->armorlb, (std::vector<std::string>{"0 - Light", "1 - Heavy"}));
+
+    // A factor that is not a number is told as kept at its default, and the default is the neutral 1.
+    auto typed = ZORV::DamageTableAsset::LoadText(R"({
+        "damageTypeList": [{"name": "Bullet"}, {"name": "Shell"}],
+        "armorTypeList": [{"name": "Light", "modifiers": ["x", null]}]})",
+                                                  "DB/DamageTableDB_Obsolete");
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->armorTypeList[0].modifiers, (std::vector<float>{1.0f, 1.0f}));
+    EXPECT_TRUE(log.Has({"armorTypeList[0] \"Light\".modifiers[0]", "kept default"}));
     EXPECT_EQ(db->damagelb, (std::vector<std::string>{"0 - Bullet", "1 - Shell"}));
 }
 
@@ -383,8 +441,11 @@ TEST(RequiredCatalogues, AMissingCatalogueIsOneClearMessage) {
     fs::path dir = zorv_test::UniqueTempDir("zorv_core_catalogue_check");
     fs::remove_all(dir);
     fs::create_directories(dir / "DB");
-    for (const char* n : {"TowerDB", "CreepDB", "AbilityDB", "PerkDB", "EffectDB"}) {
-        std::ofstream(dir / "DB" / (std::string(n) + ".json")) << "{}";
+    const std::pair<const char*, const char*> lists[] = {{"TowerDB", "towerList"}, {"CreepDB", "creepList"},
+                                                         {"AbilityDB", "abilityList"}, {"PerkDB", "perkList"},
+                                                         {"EffectDB", "effectList"}};
+    for (auto [n, list] : lists) {
+        std::ofstream(dir / "DB" / (std::string(n) + ".json")) << "{\"" << list << "\": []}";
     }
     std::ofstream(dir / "DB" / "RscDB.json") << "{not json";
     engine::EngineOptions o;
@@ -400,8 +461,79 @@ TEST(RequiredCatalogues, AMissingCatalogueIsOneClearMessage) {
     EXPECT_NE(msg.find("DB/PerkDB"), std::string::npos) << msg;
     EXPECT_EQ(msg.find("DB/RscDB"), std::string::npos) << msg;
 
-    std::ofstream(dir / "DB" / "PerkDB.json") << "{}";
+    std::ofstream(dir / "DB" / "PerkDB.json") << "{\"perkList\": []}";
     EXPECT_EQ(ZORV::CheckRequiredCatalogues(), "");
+    fs::remove_all(dir);
+}
+
+// A catalogue that is there but cannot do its job stops start-up like a missing one, instead of playing a
+// level with no towers or no money.
+TEST(RequiredCatalogues, ACatalogueWithoutItsListOrWithoutMoneyStopsStartUp) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TowerDB", "{}", "DB/TowerDB (no \"towerList\" list)"},
+        {"CreepDB", R"({"creepList": 3})", "DB/CreepDB (no \"creepList\" list)"},
+        {"RscDB", R"({"rscList": []})", "DB/RscDB (\"rscList\" is empty)"},
+        {"EffectDB", "{\"effectList\": [\n", "DB/EffectDB ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::path dir = zorv_test::UniqueTempDir("zorv_core_catalogue_lists");
+        fs::remove_all(dir);
+        fs::create_directories(dir / "DB");
+        const std::pair<const char*, const char*> lists[] = {
+            {"TowerDB", R"({"towerList": []})"},   {"CreepDB", R"({"creepList": []})"},
+            {"AbilityDB", R"({"abilityList": []})"}, {"PerkDB", R"({"perkList": []})"},
+            {"EffectDB", R"({"effectList": []})"},   {"RscDB", R"({"rscList": [{"name": "Money"}]})"}};
+        for (auto [n, text] : lists) {
+            std::ofstream(dir / "DB" / (std::string(n) + ".json")) << (n == std::string(c.file) ? c.text : text);
+        }
+        engine::EngineOptions o;
+        o.dataDir = dir;
+        engine::Engine eng(o);
+        std::string msg = ZORV::CheckRequiredCatalogues();
+        EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+        fs::remove_all(dir);
+    }
+}
+
+// Entries of a unit list are positions: a prefab that is there but unreadable must not silently shift the
+// entries after it.
+TEST(RequiredCatalogues, ABrokenPrefabOfAUnitListStopsStartUpNamingFileAndReason) {
+    namespace fs = std::filesystem;
+    fs::path dir = zorv_test::UniqueTempDir("zorv_core_catalogue_prefab");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "DB");
+    fs::create_directories(dir / "prefabs");
+    const std::pair<const char*, const char*> lists[] = {
+        {"TowerDB", R"({"towerList": ["ok_tower", "bad_tower"]})"},
+        {"CreepDB", R"({"creepList": ["ghost_creep"]})"},
+        {"AbilityDB", R"({"abilityList": []})"},
+        {"PerkDB", R"({"perkList": []})"},
+        {"EffectDB", R"({"effectList": []})"},
+        {"RscDB", R"({"rscList": [{"name": "Money"}]})"}};
+    for (auto [n, text] : lists) {
+        std::ofstream(dir / "DB" / (std::string(n) + ".json")) << text;
+    }
+    LogCapture log;
+    std::ofstream(dir / "prefabs" / "ok_tower.json") << R"({"name": "ok_tower"})";
+    std::ofstream(dir / "prefabs" / "bad_tower.json") << "{\"name\": \"bad_tower\",\n  \"components\": [";
+    engine::EngineOptions o;
+    o.dataDir = dir;
+    engine::Engine eng(o);
+    std::string msg = ZORV::CheckRequiredCatalogues();
+    EXPECT_NE(msg.find("DB/TowerDB"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("bad_tower.json"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("not valid JSON at line 2"), std::string::npos) << msg;
+    // A creep name that matches no prefab is told at start-up too, not met silently in play.
+    EXPECT_TRUE(log.Has({"DB/CreepDB", "ghost_creep", "no such prefab"}));
+    ZORV::Tower_DB::Reset();
+    ZORV::Creep_DB::Reset();
     fs::remove_all(dir);
 }
 

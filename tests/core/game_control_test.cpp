@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "core/game_control.h"
 
 #include <gtest/gtest.h>
@@ -184,7 +185,8 @@ TEST_F(GameControlTest, LevelTwoWithoutAMoneyManagerStartsAndWritesNothing) {
 }
 
 TEST_F(GameControlTest, StoredLevelsTheGameNeverWritesAreTreatedAsAbsent) {
-    for (int stored : {0, 1, -5}) {
+    // Beyond the last level the game stores, the strength factors would leave int.
+    for (int stored : {0, 1, -5, GameControl::kMaxLevel + 1, 2147483647}) {
         SCOPED_TRACE(stored);
         GameControl::ResetStatics();
         eng->prefs().SetInt("target_level", stored);
@@ -192,6 +194,16 @@ TEST_F(GameControlTest, StoredLevelsTheGameNeverWritesAreTreatedAsAbsent) {
         EXPECT_EQ(GameControl::current_lvl, 1);
         EXPECT_EQ(ShownVariants(), std::vector<int>{1});
     }
+}
+
+TEST_F(GameControlTest, TheLastLevelStaysPlayableAndItsWinStoresItAgain) {
+    GameControl::SetStartLevelOverride(GameControl::kMaxLevel);
+    Load();
+    EXPECT_EQ(GameControl::current_lvl, GameControl::kMaxLevel);
+    EXPECT_GT(GameControl::enemy_strength.kf_money, 0.0f);
+    EXPECT_GT(GameControl::EnemyLifeOf(GameControl::enemy_strength.kf_life), 0);
+    GameControl::StoreWin();
+    EXPECT_EQ(eng->prefs().GetInt("target_level"), GameControl::kMaxLevel);
 }
 
 TEST_F(GameControlTest, StartLevelOverridePlaysThatLevelWithoutWriting) {
@@ -261,6 +273,39 @@ TEST_F(GameControlTest, FirstLaunchSchedulesTheFiveRemindersOnce) {
 
     GameControl::RestartLevel();
     EXPECT_EQ(eng->notifications().Scheduled().size(), 5u);
+}
+
+TEST_F(GameControlTest, RemindersFireAtWallClockTimesDaysFromNow) {
+    // The service took the wall clock when the engine was made, a moment before this.
+    const double before = engine::NotificationService::WallClockSeconds() - 60.0;
+    Load();
+    const double after = engine::NotificationService::WallClockSeconds() + eng->world().clock().realtimeSinceStartup();
+    const auto& s = eng->notifications().Scheduled();
+    ASSERT_EQ(s.size(), 5u);
+    const int days[] = {1, 3, 5, 7, 28};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_GE(s[i].fireAt, before + days[i] * 86400.0) << i;
+        EXPECT_LE(s[i].fireAt, after + days[i] * 86400.0 + 1.0) << i;
+    }
+}
+
+// A first start killed after part of the schedule was set but before the flag: the next start completes the
+// schedule without a second copy of any reminder.
+TEST_F(GameControlTest, AFirstStartCutShortSchedulesNoReminderTwice) {
+    engine::Notification early;
+    early.intentData = "3";
+    early.fireAfterSeconds = 3 * 86400.0;
+    eng->notifications().Schedule(early);
+    ASSERT_FALSE(eng->prefs().HasKey("flag"));
+    Load();
+    const auto& s = eng->notifications().Scheduled();
+    ASSERT_EQ(s.size(), 5u);
+    for (const char* intent : {"1", "3", "5", "7", "28"}) {
+        EXPECT_EQ(std::count_if(s.begin(), s.end(),
+                                [intent](const auto& n) { return n.notification.intentData == intent; }),
+                  1)
+            << intent;
+    }
 }
 
 TEST_F(GameControlTest, MissingSceneObjectsAreReportedNotUsed) {

@@ -1,7 +1,9 @@
 // Build platforms: formatting into cells, node placement, walkability, neighbours and node lookups.
 #include <algorithm>
+#include <limits>
 
 #include "map_fixture.h"
+#include "support/warnings.h"
 
 using namespace map_test;
 using ZORV::AStar;
@@ -68,6 +70,27 @@ TEST_F(MapTest, FormatRefusesGridSizeAtOrBelowZeroAndRunsOnce) {
     p->Format(1, false);
     EXPECT_EQ(p->GetNodeGraph().size(), 9u);
     EXPECT_EQ(p->size.x, 3);
+}
+
+// A platform far larger than any map is cut to a bounded grid, told by name, instead of hanging.
+TEST_F(MapTest, AnOversizedPlatformIsCutToTheGridBoundWithAWarning) {
+    const float huge[] = {1000.0f, 1e9f, 2147483647.0f, std::numeric_limits<float>::infinity()};
+    for (float scale : huge) {
+        SCOPED_TRACE(scale);
+        zorv_test::Warnings w;
+        engine::GameObject* o = world().CreateObject("Huge");
+        o->transform().SetLocalScale(Vec3{scale, 2, 1});
+        auto* p = o->AddComponent<BuildPlatform>();
+        p->Format(1, false);
+        EXPECT_EQ(int(p->size.x), AStar::kMaxPlatformCells);
+        EXPECT_EQ(p->GetNodeGraph().size(), size_t(AStar::kMaxPlatformCells) * 2);
+        EXPECT_TRUE(w.Has("BuildPlatform \"Huge\"", "cut to 256"));
+        // Asked directly, the graph maker keeps the same bound.
+        o->transform().SetLocalScale(Vec3{scale, scale, 1});
+        EXPECT_EQ(AStar::GenerateNode(*p, 1, 0).size(),
+                  size_t(AStar::kMaxPlatformCells) * size_t(AStar::kMaxPlatformCells));
+        world().Destroy(o);
+    }
 }
 
 TEST_F(MapTest, CellCentresSitAroundThePlatformCentre) {

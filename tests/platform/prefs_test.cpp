@@ -7,12 +7,14 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/temp_dir.h"
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -137,6 +139,66 @@ TEST_F(PrefsTest, CorruptFileIsSetAsideAndStoreStartsEmpty) {
         EXPECT_TRUE(prefs.SetInt("flag", 1));
         EXPECT_EQ(Prefs(dir_).GetInt("flag", -1), 1);
     }
+}
+
+// Start-up must never hang or read without end: only a plain file of bounded size is read, anything
+// else is set aside like a corrupt one.
+TEST_F(PrefsTest, OnlyABoundedRegularFileIsRead) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "symbolic link"},
+        {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "not a regular file"},
+        {"folder", [](const fs::path& f) { fs::create_directories(f); }, "not a regular file"},
+        {"over the size cap",
+         [](const fs::path& f) {
+             std::ofstream(f) << "{\"pad\": \"" << std::string(Prefs::kMaxFileBytes, 'x') << "\"}";
+         },
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(File());
+        WarningCapture warnings;
+        Prefs prefs(dir_);
+        EXPECT_TRUE(prefs.All().empty());
+        EXPECT_TRUE(warnings.Mentions(c.why));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(File()))) << "set aside";
+        EXPECT_TRUE(prefs.SetInt("flag", 1));
+        EXPECT_EQ(Prefs(dir_).GetInt("flag", -1), 1);
+    }
+}
+
+TEST_F(PrefsTest, EachCorruptFileKeepsItsOwnCopyAndOnlyTheNewestFewStay) {
+    const int n = Prefs::kKeptCorruptCopies + 2;
+    for (int i = 0; i < n; ++i) {
+        WriteRaw(File(), "{broken " + std::to_string(i));
+        Prefs prefs(dir_);
+    }
+    // The oldest two made room; the others moved down in order.
+    EXPECT_EQ(ReadRaw(File("prefs.json.corrupt")), "{broken 2");
+    EXPECT_EQ(ReadRaw(Prefs::CorruptCopy(File(), Prefs::kKeptCorruptCopies)), "{broken " + std::to_string(n - 1));
+    EXPECT_FALSE(fs::exists(Prefs::CorruptCopy(File(), Prefs::kKeptCorruptCopies + 1)));
+}
+
+TEST_F(PrefsTest, AFloodOfBadKeysGivesAFewWarningsAndOneCount) {
+    json doc = json::object();
+    for (int i = 0; i < 1000; ++i) {
+        doc["k" + std::to_string(i)] = "text";
+    }
+    doc["flag"] = 1;
+    WriteRaw(File(), doc.dump());
+    WarningCapture warnings;
+    Prefs prefs(dir_);
+    EXPECT_EQ(prefs.GetInt("flag"), 1);
+    EXPECT_EQ(warnings.Count(), size_t(Prefs::kMaxWarningsPerFile) + 1);
+    EXPECT_TRUE(warnings.Mentions("980 more keys"));
 }
 
 TEST_F(PrefsTest, UnfinishedTempFileIsIgnoredAndRemoved) {

@@ -293,3 +293,45 @@ TEST(StateHash, ViewOnlyObjectsAndTheirSubtreesAreLeftOut) {
     unit->transform().SetPosition({1, 0, 0});
     EXPECT_NE(e.StateHash(), view);
 }
+
+// Values a probe put where a name belongs: each is told and the object still built, never a library
+// exception out of the loader.
+TEST_F(SceneTest, ANameThatIsNotTextIsToldAndTheObjectStillBuilt) {
+    for (const char* name : {"7", "null", "[]", "{}", "true"}) {
+        SCOPED_TRACE(name);
+        Capture cap;
+        const std::string scene = std::string(R"({"objects": [{"name": )") + name +
+                                  R"(, "children": [{"name": )" + name + "}]}]}";
+        EXPECT_TRUE(eng.loader().LoadSceneText(scene, "names.json"));
+        EXPECT_TRUE(cap.Has("\"name\" must be a string")) << name;
+        const std::string prefab = std::string(R"({"name": )") + name + R"(, "components": [{"type": "Kind"}]})";
+        EXPECT_NE(eng.loader().PrefabFromText(std::string("odd") + (name[0] == '[' ? "L" : "X") + name[1],
+                                              prefab),
+                  nullptr);
+    }
+}
+
+TEST_F(SceneTest, BrokenJsonSaysWhereAndATruncatedSceneIsNotValidJson) {
+    Capture cap;
+    EXPECT_FALSE(eng.loader().LoadSceneText("{\"objects\": [\n  {\"name\": \"A\"},\n  {\"na", "cut.json"));
+    EXPECT_TRUE(cap.Has("cut.json: not valid JSON at line 3, column")) << (cap.lines.empty() ? "" : cap.lines[0]);
+    EXPECT_FALSE(cap.Has("not a scene file"));
+    EXPECT_EQ(eng.loader().PrefabFromText("cut", "{\"name\": \"cut\",\n\"components\": [1,"), nullptr);
+    EXPECT_TRUE(cap.Has("prefab \"cut\": not valid JSON at line 2"));
+    EXPECT_NE(eng.loader().PrefabProblem("cut"), "");
+}
+
+TEST_F(SceneTest, ChildrenNestedBeyondAnyMadeSceneAreCutNotRecursedIntoTheStack) {
+    Capture cap;
+    std::string scene = R"({"objects": [)";
+    const int depth = 100000;
+    for (int i = 0; i < depth; ++i) {
+        scene += R"({"children": [)";
+    }
+    for (int i = 0; i < depth; ++i) {
+        scene += "]}";
+    }
+    scene += "]}";
+    EXPECT_TRUE(eng.loader().LoadSceneText(scene, "deep.json"));
+    EXPECT_TRUE(cap.Has("nested deeper than"));
+}

@@ -56,7 +56,8 @@ TEST_F(PerkTest, EntriesReadEveryFieldAndAreRepairedWithAWarning) {
     EXPECT_EQ(b.costRsc, (std::vector<float>{1, 2}));
     EXPECT_TRUE(warnings.Has("perkList[0]", "require itself"));
     EXPECT_TRUE(warnings.Has("perkList[1]", "unknown perk type 40"));
-    EXPECT_TRUE(warnings.Has("perkList[1]", "negative cost"));
+    // A negative cost is out of the catalogue's range for the field: the default (0) is kept.
+    EXPECT_TRUE(warnings.Has("perkList[1]", "is out of 0 .. 1e+09; kept default"));
 }
 
 TEST_F(PerkTest, TheShippedTreeIsWholeAndBilingual) {

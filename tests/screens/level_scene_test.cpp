@@ -211,6 +211,8 @@ uint64_t ReplayLevelTwo() {
     EXPECT_TRUE(ZORV::GameControl::HasPlayerWon());
     // As the command line does: the widgets moved in the last frame placed, as a drawn frame has them.
     engine::UpdateUILayout(eng.world());
+    // As the summary does: the widgets moved in the last frame are placed before the hash is taken.
+    engine::UpdateUILayout(eng.world());
     return eng.StateHash();
 }
 

@@ -2,6 +2,8 @@
 // form reading back as the same command.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 
 #include "support/temp_dir.h"
@@ -93,6 +95,14 @@ TEST(CommandParse, WrittenFormKeepsStepActionOrderAndShortNumbers) {
     c.prototype = 2;
     c.point = engine::Vec3{0.1f, 0, -3};
     EXPECT_EQ(ZORV::FormatCommand(c), R"({"step":120,"action":"place","prototype":2,"point":[0.1,0,-3]})");
+    // A negative zero keeps its sign through the file, so the replayed point has the same bits.
+    c.point = engine::Vec3{-0.0f, 0, 2};
+    const std::string line = ZORV::FormatCommand(c);
+    EXPECT_EQ(line, R"({"step":120,"action":"place","prototype":2,"point":[-0.0,0,2]})");
+    PlayerCommand back;
+    std::string why;
+    ASSERT_TRUE(ZORV::ParseCommand(line, back, why)) << why;
+    EXPECT_TRUE(std::signbit(back.point->x));
     c.point.reset();
     c.platform = "Field \"A\"";
     c.node = 4;
@@ -125,6 +135,9 @@ TEST(CommandParse, EachKindOfBadLineSaysWhy) {
         {R"({"step":1,"action":"place","prototype":0,"platform":"F","node":1,"point":[0,0,0]})", "not both"},
         {R"({"step":1,"action":"place","prototype":0,"point":[0,0]})", "three numbers"},
         {R"({"step":1,"action":"place","prototype":0,"point":[0,"a",0]})", "three numbers"},
+        // Infinite as a float: the command could not even be written back as a line.
+        {R"({"step":1,"action":"place","prototype":0,"point":[0,0,2.8e95]})", "within -1000000 .. 1000000"},
+        {R"({"step":1,"action":"select","point":[-1e7,0,0]})", "within -1000000 .. 1000000"},
         {R"({"step":1,"action":"place","prototype":"0","platform":"F","node":1})", "\"prototype\" must be"},
         {R"({"step":1,"action":"upgrade","platform":3,"node":1})", "\"platform\" must be"},
         {R"({"step":1,"action":"upgrade","platform":"F","node":-2})", "\"node\" must not be negative"},
@@ -174,6 +187,9 @@ TEST(CommandParse, FileNamesTheFirstBadLineAndKeepsNothing) {
          "wave\"}",
          "line 2: frame 8 goes back from 9"},
         {good + "\n\n{\"step\":40,\"action\":\"jump\"}", "line 6: unknown action \"jump\""},
+        // What follows a NUL would otherwise never be read.
+        {good + "\n" + "{\"step\":40,\"action\":\"next_wave\"}" + std::string(1, '\0') + "{\"step\":41}",
+         "line 5: holds a NUL byte"},
     };
     for (const FileCase& c : cases) {
         ZORV::CommandFile bad = ZORV::ParseCommands(c.text);
@@ -189,6 +205,14 @@ TEST(CommandParse, MissingFileIsAnError) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "one.jsonl") << "{\"step\":2,\"action\":\"next_wave\"}\n";
     f = ZORV::LoadCommands(dir / "one.jsonl");
+    EXPECT_EQ(f.error, "");
+    EXPECT_EQ(f.commands.size(), 1u);
+    // A folder is no command file, not an empty one.
+    f = ZORV::LoadCommands(dir);
+    EXPECT_NE(f.error.find("is not a regular file"), std::string::npos) << f.error;
+    // A byte-order mark in front stays accepted.
+    std::ofstream(dir / "bom.jsonl") << "\xEF\xBB\xBF{\"step\":2,\"action\":\"next_wave\"}\n";
+    f = ZORV::LoadCommands(dir / "bom.jsonl");
     EXPECT_EQ(f.error, "");
     EXPECT_EQ(f.commands.size(), 1u);
     std::filesystem::remove_all(dir);

@@ -1,4 +1,7 @@
 // The creep range query answers exactly what a plain scan of every creep answers, in joining order.
+#include <cmath>
+#include <limits>
+
 #include "unit_fixture.h"
 
 using namespace unit_test;
@@ -88,4 +91,34 @@ TEST_F(UnitTest, AreaScopeAnswersAsAPlainScan) {
     }
     ZORV::UnitRegistry::CreepsInRange(centre, range, ZORV::_TargetGroup::Air, got);
     EXPECT_EQ(got, PlainScan(centre, range, ZORV::_TargetGroup::Air));
+}
+
+// Positions and radii no map holds (a creep flung by a wild speed, a radius of 2^31 - 1) keep the grid
+// arithmetic inside int, and the query still answers what a plain scan answers.
+TEST_F(UnitTest, CreepRangeQueryStaysExactForWildPositionsAndRadii) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        engine::Vec3 pos;
+        float radius;
+    } cases[] = {
+        {"huge radius", {1, 0, 1}, 2147483647.0f},
+        {"far east", {3e38f, 0, 0}, 0.5f},
+        {"far west", {-3e38f, 0, -3e38f}, 0.5f},
+        {"beyond float", {inf, 0, -inf}, 0.5f},
+        {"not a number", {std::nanf(""), 0, 0}, 0.5f},
+    };
+    std::vector<ZORV::UnitCreep*> creeps;
+    for (const Case& c : cases) {
+        creeps.push_back(Creep(c.what, [&](ZORV::UnitCreep& u) { u.unitRadius = c.radius; }, c.pos));
+    }
+    creeps.push_back(Creep("plain", [](ZORV::UnitCreep& u) { u.unitRadius = 0.5f; }, {2, 0, 2}));
+    std::vector<ZORV::Unit*> got;
+    const engine::Vec3 queries[] = {{0, 0, 0}, {3e38f, 0, 0}, {-2e9f, 0, 2e9f}, {inf, 0, 0}};
+    for (const engine::Vec3& q : queries) {
+        for (float range : {0.0f, 5.0f, 3e38f}) {
+            ZORV::UnitRegistry::CreepsInRange(q, range, ZORV::_TargetGroup::All, got);
+            EXPECT_EQ(got, PlainScan(q, range, ZORV::_TargetGroup::All)) << q.x << " " << range;
+        }
+    }
 }

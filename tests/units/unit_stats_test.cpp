@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "unit_fixture.h"
+#include "units/register.h"
 
 using namespace unit_test;
 using ZORV::_EffType;
@@ -121,6 +122,65 @@ TEST_F(UnitTest, BadRecordsAreRepairedWithAWarningNamingTheTemplate) {
     });
     EXPECT_FLOAT_EQ(rsc->statsList[0].hit, 0); // no hit check for resource towers
     EXPECT_FLOAT_EQ(rsc->statsList[0].cooldown, 1);
+}
+
+// A template is never woken, yet the enemy asks it for its price: an empty level list is mended when the
+// file is read, not when the unit wakes.
+TEST_F(UnitTest, AnEmptyLevelListInAPrefabIsRepairedAtLoadSoATemplateHasAPrice) {
+    ZORV::RegisterUnitComponents(eng.registry());
+    Warnings w;
+    engine::GameObject* tpl = eng.loader().PrefabFromText(
+        "bare_tower", R"({"name": "bare_tower", "components": [{"type": "UnitTower", "statsList": []}]})");
+    ASSERT_NE(tpl, nullptr);
+    auto* tower = tpl->GetComponent<ZORV::UnitTower>();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_EQ(tower->statsList.size(), 1u);
+    EXPECT_TRUE(w.Has("prefab bare_tower", "UnitTower.statsList: empty"));
+    EXPECT_EQ(tower->GetCost(), ZORV::Stats{}.cost);
+    EXPECT_EQ(tower->GetCost(5), ZORV::Stats{}.cost);
+    // Emptied after loading, it still answers a default level.
+    tower->statsList.clear();
+    EXPECT_EQ(tower->GetCost(), ZORV::Stats{}.cost);
+}
+
+// Numbers a probe put in unit templates: each is told with the file, the entry and the field, and the
+// default stays, so nothing wild reaches the grid or the battle arithmetic.
+TEST_F(UnitTest, OutOfRangeNumbersInATemplateKeepTheirDefaultAndAreTold) {
+    ZORV::RegisterUnitComponents(eng.registry());
+    struct Case {
+        const char* type;
+        const char* fields;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"UnitCreep", R"("unitRadius": 2147483647)", "UnitCreep.unitRadius: 2.14748e+09 is out of 0 .. 100"},
+        {"UnitCreep", R"("statsList": [{"speed": -2147483648}])", "statsList[0].speed: -2.14748e+09 is out of"},
+        {"UnitTower", R"("statsList": [{"cost": [10, -1]}])", "statsList[0].cost[1]: -1 is out of 0"},
+        {"UnitTower", R"("statsList": [{"hp": 1e308}])", "statsList[0].hp: 1e+308 is out of"},
+        {"UnitTower", R"("statsList": [{"critChance": 2147483648}])", "critChance: 2.14748e+09 is out of 0 .. 1"},
+        {"UnitCreep", R"("lifeLostOnDestination": -1)", "lifeLostOnDestination: -1 is out of 0"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        Warnings w;
+        const std::string name = "ranged_" + std::to_string(n++);
+        engine::GameObject* tpl = eng.loader().PrefabFromText(
+            name, std::string(R"({"name": ")") + name + R"(", "components": [{"type": ")" + c.type + R"(", )" +
+                      c.fields + "}]}");
+        ASSERT_NE(tpl, nullptr);
+        EXPECT_TRUE(w.Has("prefab " + name, c.told)) << (w.lines.empty() ? "" : w.lines[0]);
+        auto* u = tpl->GetComponent<ZORV::Unit>();
+        ASSERT_NE(u, nullptr);
+        const Stats fresh{};
+        EXPECT_EQ(u->unitRadius, ZORV::UnitCreep{}.unitRadius);
+        EXPECT_EQ(u->statsList[0].speed, fresh.speed);
+        EXPECT_EQ(u->statsList[0].hp, fresh.hp);
+        EXPECT_EQ(u->statsList[0].critChance, fresh.critChance);
+        for (float v : u->statsList[0].cost) {
+            EXPECT_GE(v, 0);
+        }
+    }
 }
 
 TEST_F(UnitTest, DamageOverTimeTakesTheShieldFirst) {

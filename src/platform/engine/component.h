@@ -8,6 +8,7 @@
 //   OnDestroy  at the end of the frame in which its object or it was destroyed, if it had awoken
 // Within one pass components run in creation order; a component enabled during a pass joins the next one.
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/fields.h"
@@ -36,6 +37,10 @@ public:
     virtual const char* TypeName() const = 0;
     // Field list for data files, copies and state hashes.
     virtual void VisitFields(FieldVisitor&) {}
+    // After the fields were read from a file: repairs what no single field can judge (an empty list that
+    // must hold one entry), telling each repair through `warn` as (field, what was done).
+    using LoadWarning = void (*)(void* user, const char* field, const std::string& what);
+    virtual void RepairLoaded(LoadWarning, void*) {}
     // A copy for instantiation; null when the type cannot be copied.
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
 

@@ -64,12 +64,14 @@ public:
         Reference(name, id, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
         r = Ref<T>::FromId(id);
     }
-    template <class T> void Field(const char* name, std::vector<T>& list) {
+    template <class T> void Field(const char* name, std::vector<T>& list) { Field(name, list, T{}); }
+    // New elements start as `fill`, the value an element the reader cannot take keeps.
+    template <class T> void Field(const char* name, std::vector<T>& list, const T& fill) {
         size_t n = list.size();
         if (!BeginList(name, n)) {
             return;
         }
-        list.resize(n);
+        list.resize(n, fill);
         for (size_t i = 0; i < n; ++i) {
             if constexpr (std::is_same_v<T, bool>) {
                 bool b = list[i];

@@ -1,5 +1,6 @@
 #include "platform/engine/json_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -62,6 +63,38 @@ bool ParseHexColor(const std::string& s, Color& c) {
     return true;
 }
 
+bool ParseJson(const std::string& text, json& out, std::string& error) {
+    try {
+        out = json::parse(text);
+        return true;
+    } catch (const json::parse_error& e) {
+        // The library counts the byte it stopped at from 1; past the end for a truncated file.
+        size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < at; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string why = e.what();
+        // The library's own text carries its error code and the place in front; keep only its reason.
+        if (size_t col = why.find("column "); col != std::string::npos) {
+            if (size_t colon = why.find(": ", col); colon != std::string::npos) {
+                why = why.substr(colon + 2);
+            }
+        }
+        error = "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                ": " + why;
+    } catch (const json::exception& e) {
+        error = std::string("not valid JSON: ") + e.what();
+    }
+    out = json();
+    return false;
+}
+
 JsonRecordReader::JsonRecordReader(const json& root) {
     stack_.push_back({&root, 0, {}, ""});
 }
@@ -78,7 +111,9 @@ void JsonRecordReader::Value(const char* name, int& v) {
             Problem(name, "integer out of range; kept default");
             return;
         }
-        v = int(d);
+        if (InRange(name, d, true)) {
+            v = int(d);
+        }
     } else {
         Wrong(name, "an integer", *j);
     }
@@ -96,7 +131,9 @@ void JsonRecordReader::Value(const char* name, double& v) {
         return;
     }
     if (j->is_number() && std::isfinite(j->get<double>())) {
-        v = j->get<double>();
+        if (InRange(name, j->get<double>(), false)) {
+            v = j->get<double>();
+        }
     } else {
         Wrong(name, "a number", *j);
     }
@@ -194,7 +231,7 @@ bool JsonRecordReader::BeginList(const char* name, size_t& count) {
         return false;
     }
     count = j->size();
-    stack_.push_back({j, 0, {}, Label(name)});
+    stack_.push_back({j, 0, {}, Label(name), name});
     return true;
 }
 
@@ -248,6 +285,22 @@ const json* JsonRecordReader::Take(const char* name) {
     }
     f.used.insert(name);
     return &*it;
+}
+
+bool JsonRecordReader::InRange(const char* name, double v, bool whole) {
+    const char* field = name ? name : stack_.back().listField;
+    const FieldRange* r = FindRange(ranges_, field);
+    if (!r && whole) {
+        return true; // already within int, which is the bound of an integer no table names
+    }
+    const double lo = r ? r->lo : -kAnyNumber, hi = r ? r->hi : kAnyNumber;
+    if (v >= lo && v <= hi) {
+        return true;
+    }
+    std::ostringstream what;
+    what << v << " is out of " << lo << " .. " << hi << "; kept default";
+    Problem(name, what.str());
+    return false;
 }
 
 void JsonRecordReader::Wrong(const char* name, const char* expected, const json& got) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/field_ranges.h"
 #include "platform/engine/fields.h"
 
 namespace engine {
@@ -14,6 +15,9 @@ namespace engine {
 const char* JsonKindOf(const nlohmann::json& j);
 // "#rrggbb" or "#rrggbbaa".
 bool ParseHexColor(const std::string& s, Color& c);
+// Parses outside text without letting a library exception out. On failure `error` says where, as
+// "not valid JSON at line 3, column 14: ...", so a hand-edited file can be mended.
+bool ParseJson(const std::string& text, nlohmann::json& out, std::string& error);
 
 class JsonRecordReader : public FieldVisitor {
 public:
@@ -38,6 +42,8 @@ public:
     // A key of the top record that belongs to the container, not to the record: no field reads it, so a
     // component may have a field of the same name.
     void HideTopKey(std::string key) { hiddenTopKey_ = std::move(key); }
+    // The valid ranges of the record type being read; numbers outside are repaired with a warning.
+    void UseRanges(const RangeTable* ranges) { ranges_ = ranges; }
 
 protected:
     // The JSON of the field `name` of the current record (or the next list element when null), marked as
@@ -59,11 +65,15 @@ private:
         size_t cursor;
         std::set<std::string> used;
         std::string label;
+        const char* listField = nullptr; // the field a list frame was opened for
     };
+    // False (and told) when `v` lies outside the range of the field, or of any fractional number.
+    bool InRange(const char* name, double v, bool whole);
     std::string Label(const char* name) const;
     void ReportUnknown(const Frame& f, const std::set<std::string>& ignore);
     std::vector<Frame> stack_;
     std::string hiddenTopKey_;
+    const RangeTable* ranges_ = nullptr;
 };
 
 } // namespace engine

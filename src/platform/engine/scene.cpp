@@ -67,9 +67,10 @@ public:
 
 protected:
     bool SkipValues() const override { return refsPass_; }
-    void Problem(const std::string& field, const std::string&, const std::string& what) override {
+    // By the path from the component ("statsList[2].speed"), so a nested entry can be found in the file.
+    void Problem(const std::string&, const std::string& path, const std::string& what) override {
         ++problems_;
-        LogWarning(where_, ".", field, ": ", what);
+        LogWarning(where_, ".", path, ": ", what);
     }
 
 private:
@@ -85,14 +86,24 @@ public:
     JsonSceneBuilder(SceneLoader& loader, std::string file, bool asTemplate)
         : loader_(loader), world_(loader.world_), file_(std::move(file)), asTemplate_(asTemplate) {}
 
-    GameObject* Build(const json& obj, GameObject* parent) {
+    GameObject* Build(const json& obj, GameObject* parent, int depth = 0) {
         if (!obj.is_object()) {
             Problem("", std::string("expected an object, got ") + JsonKindOf(obj) + "; skipped");
             return nullptr;
         }
-        std::string name = obj.value("name", std::string());
-        if (auto it = obj.find("name"); it != obj.end() && !it->is_string()) {
-            Problem("", "\"name\" must be a string");
+        // Deeper than any made scene; a bound keeps a hostile file from exhausting the stack.
+        if (depth > kMaxDepth) {
+            Problem(parent ? parent->Path() : "", "children nested deeper than " + std::to_string(kMaxDepth) +
+                                                      " levels; skipped");
+            return nullptr;
+        }
+        std::string name;
+        if (auto it = obj.find("name"); it != obj.end()) {
+            if (it->is_string()) {
+                name = it->get<std::string>();
+            } else {
+                Problem("", std::string("\"name\" must be a string, got ") + JsonKindOf(*it) + "; left empty");
+            }
         }
         GameObject* go = nullptr;
         if (auto p = obj.find("prefab"); p != obj.end()) {
@@ -126,7 +137,9 @@ public:
                 }
             }
         }
-        if (auto o = obj.find("overrides"); o != obj.end() && o->is_object()) {
+        if (auto o = obj.find("overrides"); o != obj.end() && !o->is_object()) {
+            Problem(go->Path(), "\"overrides\" must be an object; ignored");
+        } else if (o != obj.end()) {
             for (auto& [type, fields] : o->items()) {
                 Component* comp = go->GetComponentByType(type);
                 if (!comp || !fields.is_object()) {
@@ -142,7 +155,7 @@ public:
                 Problem(go->Path(), "\"children\" must be a list");
             } else {
                 for (auto& cj : *ch) {
-                    Build(cj, go);
+                    Build(cj, go, depth + 1);
                 }
             }
         }
@@ -170,6 +183,8 @@ public:
     const std::vector<GameObject*>& built() const { return built_; }
 
 private:
+    static constexpr int kMaxDepth = 64;
+
     void ApplyObjectValues(GameObject& go, const json& obj) {
         struct ObjectFields {
             GameObject& go;
@@ -233,6 +248,7 @@ private:
                 return Resolve(c.gameObject(), root, path, accepts, why);
             },
             loader_.problems_);
+        r.UseRanges(FieldRangesOf(c.TypeName()));
         // An override record names no kind; a numeric "type" there is the field itself.
         const char* key = KindKey(j);
         const auto kind = j.find(key);
@@ -241,6 +257,16 @@ private:
             r.HideTopKey(key);
         }
         c.VisitFields(r);
+        // After the reference pass, the last to touch the fields.
+        if (refs) {
+            auto warn = [](void* user, const char* field, const std::string& what) {
+                auto* self = static_cast<JsonSceneBuilder*>(user);
+                ++self->loader_.problems_;
+                LogWarning(self->repairWhere_, ".", field, ": ", what);
+            };
+            repairWhere_ = where;
+            c.RepairLoaded(warn, this);
+        }
         if (!refs && named) {
             r.ReportUnused({key});
         } else if (!refs) {
@@ -292,6 +318,7 @@ private:
     World& world_;
     std::string file_;
     bool asTemplate_;
+    std::string repairWhere_;
     std::vector<std::pair<Id, const json*>> pending_;
     std::vector<GameObject*> built_;
 };
@@ -338,8 +365,12 @@ bool SceneLoader::LoadScene(const std::string& name) {
 }
 
 bool SceneLoader::LoadSceneText(const std::string& text, const std::string& source) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+    json j;
+    if (std::string why; !ParseJson(text, j, why)) {
+        LogError(source, ": ", why);
+        return false;
+    }
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         LogError(source, ": not a scene file (expected an object with an \"objects\" list)");
         return false;
     }
@@ -365,11 +396,26 @@ GameObject* SceneLoader::Prefab(const std::string& name) {
     }
     std::string text;
     auto path = dataDir_ / "prefabs" / (name + ".json");
-    if (!ReadFile(path, text)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         LogWarning("prefab \"", name, "\" not found at ", path.string());
         return nullptr;
     }
+    if (!ReadFile(path, text)) {
+        BrokenPrefab(name, "cannot read " + path.string());
+        return nullptr;
+    }
     return PrefabFromText(name, text);
+}
+
+void SceneLoader::BrokenPrefab(const std::string& name, const std::string& why) {
+    LogWarning("prefab \"", name, "\": ", why);
+    brokenPrefabs_[name] = why;
+}
+
+std::string SceneLoader::PrefabProblem(const std::string& name) const {
+    auto it = brokenPrefabs_.find(name);
+    return it == brokenPrefabs_.end() ? std::string() : it->second;
 }
 
 GameObject* SceneLoader::PrefabFromText(const std::string& name, const std::string& text) {
@@ -377,9 +423,13 @@ GameObject* SceneLoader::PrefabFromText(const std::string& name, const std::stri
         LogWarning("prefab \"", name, "\" contains itself; the inner copy is skipped");
         return nullptr;
     }
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        LogWarning("prefab \"", name, "\": not a JSON object");
+    json j;
+    if (std::string why; !ParseJson(text, j, why)) {
+        BrokenPrefab(name, why);
+        return nullptr;
+    }
+    if (!j.is_object()) {
+        BrokenPrefab(name, std::string("expected an object at the top, got ") + JsonKindOf(j));
         return nullptr;
     }
     loadingPrefabs_.push_back(name);

@@ -57,11 +57,16 @@ public:
     GameObject* Prefab(const std::string& name);
     // Builds a template from JSON text under the given name (tests, generated content).
     GameObject* PrefabFromText(const std::string& name, const std::string& text);
+    // Why the prefab NAME exists but could not be built (not JSON, not an object, unreadable); empty when
+    // it loaded or simply is not there.
+    std::string PrefabProblem(const std::string& name) const;
     const std::filesystem::path& dataDir() const { return dataDir_; }
     int problems() const { return problems_; }
 
 private:
     friend class JsonSceneBuilder;
+    void BrokenPrefab(const std::string& name, const std::string& why);
+    std::map<std::string, std::string> brokenPrefabs_;
     World& world_;
     const ComponentRegistry& registry_;
     std::filesystem::path dataDir_;

@@ -1,5 +1,6 @@
 #include "platform/services/prefs.h"
 
+#include "platform/engine/json_fields.h"
 #include "platform/engine/log.h"
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -68,6 +70,75 @@ void RemoveStaleTemp(const fs::path& file) {
 
 } // namespace
 
+bool ReadSmallRegularFile(const fs::path& file, size_t maxBytes, std::string& out, std::string& why) {
+    // Never blocks on a FIFO and never follows a link into a device: only a plain file of bounded size.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) {
+        why = errno == ELOOP ? "is a symbolic link" : "cannot be opened: " + ErrnoText(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "is not a regular file";
+        return false;
+    }
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        why = "is larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            why = "cannot be read: " + ErrnoText(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        out.append(buf, static_cast<size_t>(n));
+        if (out.size() > maxBytes) {
+            why = "is larger than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+fs::path Prefs::CorruptCopy(const fs::path& file, int n) {
+    return WithSuffix(file, n == 1 ? ".corrupt" : (".corrupt." + std::to_string(n)).c_str());
+}
+
+void Prefs::SetAside(const fs::path& file, const char* who, const std::string& why) {
+    std::error_code ec;
+    int n = 1;
+    while (n <= kKeptCorruptCopies && fs::exists(fs::symlink_status(CorruptCopy(file, n), ec))) {
+        ++n;
+    }
+    if (n > kKeptCorruptCopies) {
+        // All kept: the oldest goes and the others move down a place.
+        fs::remove(CorruptCopy(file, 1), ec);
+        for (int k = 2; k <= kKeptCorruptCopies; ++k) {
+            fs::rename(CorruptCopy(file, k), CorruptCopy(file, k - 1), ec);
+        }
+        n = kKeptCorruptCopies;
+    }
+    const fs::path aside = CorruptCopy(file, n);
+    ec.clear();
+    fs::rename(file, aside, ec);
+    LogWarning(who, ": ", file.string(), " ", why, "; starting empty, kept it as ",
+               ec ? std::string("(rename failed: " + ec.message() + ")") : aside.string());
+}
+
 bool Prefs::WriteFileAtomic(const fs::path& file, const std::string& text) {
     const fs::path tmp = WithSuffix(file, ".tmp");
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -106,27 +177,25 @@ Prefs::Prefs(fs::path dir) : file_(dir / "prefs.json") {
     }
     RemoveStaleTemp(file_);
 
-    if (!fs::exists(file_, ec)) {
+    if (!fs::exists(fs::symlink_status(file_, ec)) && !fs::exists(file_, ec)) {
         LogInfo("prefs: no saved preferences at ", file_.string(), ", starting empty");
         return;
     }
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        LogWarning("prefs: cannot read ", file_.string(), ", starting empty");
+    std::string text, why;
+    json doc;
+    if (!ReadSmallRegularFile(file_, kMaxFileBytes, text, why)) {
+        SetAside(file_, "prefs", why);
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-
-    json doc = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        const fs::path aside = WithSuffix(file_, ".corrupt");
-        fs::rename(file_, aside, ec);
-        LogWarning("prefs: ", file_.string(), " is not a preference file; starting empty, kept it as ",
-                   ec ? std::string("(rename failed: " + ec.message() + ")") : aside.string());
+    if (!ParseJson(text, doc, why)) {
+        SetAside(file_, "prefs", why);
         return;
     }
+    if (!doc.is_object()) {
+        SetAside(file_, "prefs", std::string("expected an object, got ") + JsonKindOf(doc));
+        return;
+    }
+    int warnings = 0;
     for (const auto& [key, value] : doc.items()) {
         bool isInt = false;
         long long v = 0;
@@ -140,10 +209,17 @@ Prefs::Prefs(fs::path dir) : file_(dir / "prefs.json") {
         if (isInt) {
             values_[key] = static_cast<int>(v);
         } else {
-            LogWarning("prefs: key \"", key, "\" does not hold a 32-bit integer (", value.dump(),
-                       "); ignored but kept in the file");
+            // A flood of bad keys must not become a flood of log lines.
+            if (++warnings <= kMaxWarningsPerFile) {
+                LogWarning("prefs: key \"", key, "\" does not hold a 32-bit integer (", value.dump(),
+                           "); ignored but kept in the file");
+            }
             foreign_[key] = value.dump();
         }
+    }
+    if (warnings > kMaxWarningsPerFile) {
+        LogWarning("prefs: ", warnings - kMaxWarningsPerFile, " more keys of ", file_.string(),
+                   " do not hold 32-bit integers; ignored but kept in the file");
     }
     LogInfo("prefs: loaded ", values_.size(), " keys from ", file_.string());
 }
@@ -160,6 +236,14 @@ int Prefs::GetInt(const std::string& key, int defaultValue) const {
 bool Prefs::SetInt(const std::string& key, int value) {
     values_[key] = value;
     foreign_.erase(key);
+    return Write();
+}
+
+bool Prefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    for (const auto& [key, value] : values) {
+        values_[key] = value;
+        foreign_.erase(key);
+    }
     return Write();
 }
 

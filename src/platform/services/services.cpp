@@ -4,6 +4,7 @@
 #include "platform/services/prefs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -91,7 +92,16 @@ bool AnalyticsService::Start(const fs::path& file) {
     if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
     }
+    // A run killed mid-line left a torn last line: end it, so the next event starts a line of its own.
+    bool torn = false;
+    if (std::ifstream last(file, std::ios::binary | std::ios::ate); last && last.tellg() > 0) {
+        last.seekg(-1, std::ios::end);
+        torn = last.get() != '\n';
+    }
     out_.open(file, std::ios::app | std::ios::binary);
+    if (out_ && torn) {
+        out_ << '\n';
+    }
     if (!out_) {
         LogWarning("analytics: cannot open ", file.string(), "; keeping events in memory only");
         file_.clear();
@@ -101,14 +111,52 @@ bool AnalyticsService::Start(const fs::path& file) {
     return true;
 }
 
+AnalyticsLog AnalyticsService::ReadLog(const fs::path& file) {
+    AnalyticsLog log;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) {
+            continue;
+        }
+        json j = json::parse(line, nullptr, false);
+        auto name = j.is_object() ? j.find("event") : j.end();
+        auto t = j.is_object() ? j.find("t") : j.end();
+        if (!j.is_object() || name == j.end() || !name->is_string() || t == j.end() || !t->is_number()) {
+            ++log.skipped;
+            continue;
+        }
+        AnalyticsEvent e;
+        e.time = t->get<double>();
+        e.name = name->get<std::string>();
+        if (auto p = j.find("params"); p != j.end() && p->is_object()) {
+            for (const auto& item : p->items()) {
+                const json& v = item.value();
+                if (v.is_boolean()) {
+                    e.params.emplace_back(item.key(), v.get<bool>());
+                } else if (v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX) {
+                    e.params.emplace_back(item.key(), int(v.get<long long>()));
+                } else if (v.is_number()) {
+                    e.params.emplace_back(item.key(), v.get<double>());
+                } else if (v.is_string()) {
+                    e.params.emplace_back(item.key(), v.get<std::string>());
+                }
+            }
+        }
+        log.events.push_back(std::move(e));
+    }
+    return log;
+}
+
 void AnalyticsService::CustomEvent(std::string name, AnalyticsParams dict) {
     if (name.empty()) {
         LogWarning("analytics: event without a name dropped");
         return;
     }
     json params = json::object();
-    for (const auto& [key, value] : dict) {
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+    for (const auto& entry : dict) {
+        const std::string& key = entry.first;
+        std::visit([&params, &key](const auto& v) { params[key] = v; }, entry.second);
     }
     json line = {{"t", now_}, {"event", name}, {"params", params}};
     const std::string text = line.dump();
@@ -196,7 +244,7 @@ std::optional<ScheduledNotification> FromJson(const json& j) {
 
 } // namespace
 
-NotificationService::NotificationService() {
+NotificationService::NotificationService() : clockOrigin_(WallClockSeconds()) {
     channels_.push_back({std::string(kDefaultChannelId), "Default", "", 3});
 }
 
@@ -258,7 +306,12 @@ bool NotificationService::HasChannel(std::string_view id) const {
                        [id](const NotificationChannel& c) { return c.id == id; });
 }
 
-int NotificationService::Schedule(Notification notification) {
+double NotificationService::WallClockSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+ScheduledNotification NotificationService::Prepare(Notification notification) {
     if (notification.channelId.empty()) {
         notification.channelId = std::string(kDefaultChannelId);
     } else if (!HasChannel(notification.channelId)) {
@@ -266,7 +319,7 @@ int NotificationService::Schedule(Notification notification) {
                    "\" is not registered; using the default channel");
         notification.channelId = std::string(kDefaultChannelId);
     }
-    if (notification.fireAfterSeconds < 0) {
+    if (!(notification.fireAfterSeconds >= 0)) {
         notification.fireAfterSeconds = 0;
     }
     ScheduledNotification s;
@@ -275,9 +328,31 @@ int NotificationService::Schedule(Notification notification) {
     s.notification = std::move(notification);
     LogInfo("notifications: #", s.id, " scheduled in ", s.notification.fireAfterSeconds, " s, intent \"",
             s.notification.intentData, "\"");
-    scheduled_.push_back(std::move(s));
+    return s;
+}
+
+int NotificationService::Schedule(Notification notification) {
+    scheduled_.push_back(Prepare(std::move(notification)));
     Write();
     return scheduled_.back().id;
+}
+
+std::vector<int> NotificationService::ScheduleAll(std::vector<Notification> batch) {
+    std::vector<int> ids;
+    for (Notification& n : batch) {
+        scheduled_.push_back(Prepare(std::move(n)));
+        ids.push_back(scheduled_.back().id);
+    }
+    if (!ids.empty()) {
+        Write();
+    }
+    return ids;
+}
+
+bool NotificationService::HasIntent(std::string_view intentData) const {
+    return std::any_of(scheduled_.begin(), scheduled_.end(), [intentData](const ScheduledNotification& s) {
+        return s.notification.intentData == intentData;
+    });
 }
 
 bool NotificationService::CancelAll() {

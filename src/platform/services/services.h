@@ -66,8 +66,16 @@ struct AnalyticsEvent {
     AnalyticsParams params;
 };
 
+// The events of an analytics file. A line that is not a whole event (the last one of a killed run) is
+// skipped and counted, never fatal.
+struct AnalyticsLog {
+    std::vector<AnalyticsEvent> events;
+    int skipped = 0;
+};
+
 class AnalyticsService {
 public:
+    static AnalyticsLog ReadLog(const std::filesystem::path& file);
     explicit AnalyticsService(std::size_t keepLast = 100) : keepLast_(keepLast) {}
     // Appends every event to `file` as one JSON line {"t", "event", "params"}; an empty path keeps
     // events in memory only. Returns false when the file cannot be opened (memory only then).
@@ -129,8 +137,11 @@ public:
     // memory only.
     bool Start(const std::filesystem::path& folder);
     // The absolute time, in seconds, that real time 0 stands for; makes fire times in the file
-    // meaningful to a later run. Given by the engine, 0 by default.
+    // meaningful to a later run. The wall clock when the service is made, so fire times are wall-clock
+    // times; tests set their own.
     void SetClockOrigin(double seconds) { clockOrigin_ = seconds; }
+    // Seconds since 1970 by the system clock: the one place the wall clock is read.
+    static double WallClockSeconds();
     void Tick(double realTimeSeconds) { now_ = realTimeSeconds; }
 
     void RegisterChannel(std::string id, std::string name, std::string description, int importance = 3);
@@ -138,6 +149,11 @@ public:
     // Returns the notification's id. An unknown channel is reported and replaced by the default one.
     // A failed file write is logged; the notification stays scheduled in memory.
     int Schedule(Notification notification);
+    // Schedules all of `batch` with one write of the file, so a killed process leaves all of them or
+    // none; returns their ids in order.
+    std::vector<int> ScheduleAll(std::vector<Notification> batch);
+    // Whether a scheduled notification carries this intent (a reminder already set by an earlier run).
+    bool HasIntent(std::string_view intentData) const;
     bool CancelAll();
     const std::vector<ScheduledNotification>& Scheduled() const { return scheduled_; }
     const std::filesystem::path& File() const { return file_; }
@@ -148,6 +164,7 @@ public:
 
 private:
     bool Write();
+    ScheduledNotification Prepare(Notification notification);
     std::vector<NotificationChannel> channels_;
     std::vector<ScheduledNotification> scheduled_;
     std::filesystem::path file_;
