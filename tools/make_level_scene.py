@@ -173,6 +173,13 @@ def gen_items():
     return items
 
 
+def card_panel(rect):
+    """The card hands' canvas; the panel makes one card element per buildable prototype under it."""
+    return obj("Canvas_BuildButtons", components=[{"type": "Canvas", "sortOrder": 1},
+                                                  rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                                  {"type": "UIBuildButton", "parent_y": 150}])
+
+
 def ui():
     def rect(amin, amax, pivot, pos, size):
         return {"type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": pivot,
@@ -210,8 +217,7 @@ def ui():
     hud = obj("Canvas_HUD", components=[{"type": "Canvas", "sortOrder": 0},
                                         rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
               children=[enemy, player])
-    cards = obj("Canvas_BuildButtons", components=[{"type": "Canvas", "sortOrder": 1},
-                                                   rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])])
+    cards = card_panel(rect)
     return obj("ZORV", children=[obj("UI", children=[
         obj("UICamera_Screen", children=[hud]),
         obj("UICamera", children=[cards]),

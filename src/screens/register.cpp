@@ -1,5 +1,7 @@
 #include "screens/register.h"
 
+#include "cards/card_hand.h"
+#include "cards/register.h"
 #include "core/game_control.h"
 #include "core/register.h"
 #include "economy/enemy_panel.h"
@@ -26,6 +28,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     RegisterCoreComponents(r);
     RegisterUnitComponents(r);
     RegisterEconomyComponents(r);
+    RegisterCardComponents(r);
     RegisterMapComponents(r);
     RegisterWaveComponents(r);
     RegisterScreenComponents(r);
@@ -39,6 +42,7 @@ void ResetGameStatics() {
     RscManager::ResetStatics();
     enemy_panel::ResetStatics();
     EnemyPurchase::ResetStatics();
+    CardHand::ResetStatics();
 }
 
 } // namespace ZORV

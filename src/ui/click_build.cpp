@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cards/ui_build_button.h"
 #include "core/game_control.h"
 #include "core/zorv.h"
 #include "economy/select_control.h"
@@ -112,6 +113,26 @@ bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
     }
     if (TowerAt(CommandTarget{p, s.nodeID})) {
         out.action = CommandAction::Select;
+        SetTarget(out, p, s.nodeID);
+        return true;
+    }
+    if (CardHand* hand = UIBuildButton::Hand()) {
+        // The cheapest tower card of the hand, innermost first among equals.
+        int best = -1;
+        for (int slot = 1; slot <= CardHand::available_player_hand_slots; ++slot) {
+            const int id = hand->get_card_id_by_hand_index(Hand::Right, slot);
+            if (id >= 0 && (best < 0 || hand->buildableList[size_t(id)].cost <
+                                            hand->buildableList[size_t(best)].cost)) {
+                best = id;
+            }
+        }
+        if (best < 0) {
+            engine::LogInfo("click: no tower card in the hand");
+            return false;
+        }
+        out.action = CommandAction::Card;
+        out.rightHand = true;
+        out.card = best;
         SetTarget(out, p, s.nodeID);
         return true;
     }

@@ -31,6 +31,7 @@ const std::vector<ActionInfo>& Actions() {
         {CommandAction::Speed, "speed", {"speed"}},
         {CommandAction::Pause, "pause", {"pause"}},
         {CommandAction::Select, "select", {"platform", "node", "point"}},
+        {CommandAction::Card, "card", {"hand", "card", "slot", "platform", "node", "point"}},
     };
     return list;
 }
@@ -213,6 +214,31 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
         }
         c.pause = j["pause"].get<bool>();
         break;
+    case CommandAction::Card: {
+        if (!Require(j, "hand", why)) {
+            return false;
+        }
+        const Json& h = j["hand"];
+        if (!h.is_string() || (h.get<std::string>() != "left" && h.get<std::string>() != "right")) {
+            why = "\"hand\" must be \"left\" or \"right\"";
+            return false;
+        }
+        c.rightHand = h.get<std::string>() == "right";
+        if (j.contains("card") == j.contains("slot")) {
+            why = "give either \"card\" or \"slot\"";
+            return false;
+        }
+        int64_t v = 0;
+        const char* key = j.contains("card") ? "card" : "slot";
+        if (!WholeNumber(j[key], key, INT_MAX, v, why)) {
+            return false;
+        }
+        (j.contains("card") ? c.card : c.slot) = int(v);
+        if (!ParseTarget(j, c, why)) {
+            return false;
+        }
+        break;
+    }
     }
     out = std::move(c);
     return true;
@@ -255,6 +281,11 @@ std::string FormatCommand(const PlayerCommand& c) {
         break;
     case CommandAction::Pause:
         s += c.pause ? ",\"pause\":true" : ",\"pause\":false";
+        break;
+    case CommandAction::Card:
+        s += c.rightHand ? ",\"hand\":\"right\"" : ",\"hand\":\"left\"";
+        s += c.card >= 0 ? ",\"card\":" + std::to_string(c.card) : ",\"slot\":" + std::to_string(c.slot);
+        target();
         break;
     }
     s += '}';

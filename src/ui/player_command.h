@@ -1,7 +1,7 @@
 #pragma once
 // A player's action at a physics step: what the window's controls produce, what a recording writes and
 // what a replay reads back, one JSON object per line, e.g.
-//   {"step":120,"action":"place","prototype":0,"platform":"Field","node":7}
+//   {"step":120,"action":"card","hand":"right","card":0,"platform":"Field","node":7}
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -15,7 +15,8 @@ namespace ZORV {
 
 // Select is the click on a tower (or, without a target, on open ground): the selection and its range
 // ring are part of the scene state, so a recording keeps them too.
-enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select };
+// Card is the drop of a card from a hand; Place plays the card of a prototype, wherever it sits in its hand.
+enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select, Card };
 
 struct PlayerCommand {
     int64_t step = 0;
@@ -29,6 +30,9 @@ struct PlayerCommand {
     std::optional<engine::Vec3> point; // a world point over a platform cell
     bool fast = false;                 // speed: fast, else normal
     bool pause = false;                // pause: on, else back to the normal speed
+    bool rightHand = false;            // card: the tower hand, else the attack hand
+    int card = -1;                     // card: the card id (the prototype's index), or
+    int slot = -1;                     // its hand slot: 1 ... the hand size, left to right
 
     bool operator==(const PlayerCommand&) const = default;
 };
