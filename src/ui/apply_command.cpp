@@ -86,6 +86,18 @@ bool PlayFromHand(CardHand& hand, int id, const PlayerCommand& c) {
     if (!proto) {
         return false;
     }
+    if (c.cancel) {
+        // Carried out when the card goes back to its slot, which is what a cancel asks for.
+        const bool back = CardHand::is_hand_slot(c.rightHand ? Hand::Right : Hand::Left, id);
+        hand.PlayCard(id, [] { return false; });
+        return back;
+    }
+    if (!c.point && c.platform.empty()) {
+        return hand.PlayCard(id, [] {
+            Refuse(text_localization::invalid_pb);
+            return false;
+        });
+    }
     return hand.PlayCard(id, [&] { return DropOn(proto, c); });
 }
 

@@ -31,7 +31,7 @@ const std::vector<ActionInfo>& Actions() {
         {CommandAction::Speed, "speed", {"speed"}},
         {CommandAction::Pause, "pause", {"pause"}},
         {CommandAction::Select, "select", {"platform", "node", "point"}},
-        {CommandAction::Card, "card", {"hand", "card", "slot", "platform", "node", "point"}},
+        {CommandAction::Card, "card", {"hand", "card", "slot", "platform", "node", "point", "cancel"}},
     };
     return list;
 }
@@ -234,7 +234,20 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
             return false;
         }
         (j.contains("card") ? c.card : c.slot) = int(v);
-        if (!ParseTarget(j, c, why)) {
+        if (j.contains("cancel")) {
+            if (!j["cancel"].is_boolean()) {
+                why = "\"cancel\" must be true or false";
+                return false;
+            }
+            c.cancel = j["cancel"].get<bool>();
+        }
+        // A drop off every platform has no target; a called-off drag has none either.
+        const bool hasTarget = j.contains("platform") || j.contains("node") || j.contains("point");
+        if (c.cancel && hasTarget) {
+            why = "a cancelled card has no target";
+            return false;
+        }
+        if (hasTarget && !ParseTarget(j, c, why)) {
             return false;
         }
         break;
@@ -285,7 +298,11 @@ std::string FormatCommand(const PlayerCommand& c) {
     case CommandAction::Card:
         s += c.rightHand ? ",\"hand\":\"right\"" : ",\"hand\":\"left\"";
         s += c.card >= 0 ? ",\"card\":" + std::to_string(c.card) : ",\"slot\":" + std::to_string(c.slot);
-        target();
+        if (c.cancel) {
+            s += ",\"cancel\":true";
+        } else if (c.point || !c.platform.empty()) {
+            target();
+        }
         break;
     }
     s += '}';

@@ -33,6 +33,7 @@ struct PlayerCommand {
     bool rightHand = false;            // card: the tower hand, else the attack hand
     int card = -1;                     // card: the card id (the prototype's index), or
     int slot = -1;                     // its hand slot: 1 ... the hand size, left to right
+    bool cancel = false;               // card: the drag was called off (no target, no message)
 
     bool operator==(const PlayerCommand&) const = default;
 };
