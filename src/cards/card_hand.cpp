@@ -45,6 +45,7 @@ void CardHooks::Clear() {
     is_upgrade_tutor_shown = {};
     analytics = {};
     enemy_side = {};
+    take_card = {};
 }
 
 void CardHand::ResetStatics() {

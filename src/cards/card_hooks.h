@@ -33,6 +33,9 @@ struct CardHooks {
     // Named analytics event with one value. Empty: nothing.
     static inline std::function<void(const char* name, const char* key, const std::string& value)> analytics;
 
+    // A press on a card in the window; sends it on as a player command. Empty: the press is carried out
+    // here.
+    static inline std::function<void(int card)> take_card;
     // The scene has an enemy side (an attack hand is dealt). Empty: the enemy panel's answer.
     static inline std::function<bool()> enemy_side;
 

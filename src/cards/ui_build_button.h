@@ -3,10 +3,19 @@
 // once the player's base tower stands. It steps the card animation for the tower manager, refreshes the
 // dimming for the money manager (and so drives the enemy's purchases), and grows the hands when the base
 // finishes an upgrade. The card widgets are drawn from its card records.
+#include <vector>
+
 #include "cards/card_hand.h"
 #include "core/event.h"
 #include "platform/engine/component.h"
 #include "platform/engine/singleton.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+} // namespace engine
 
 namespace ZORV {
 
@@ -24,6 +33,10 @@ public:
     void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
+    // Presses, hovers and releases on cards (mouse and touch).
+    void Update() override;
+    // Copies the card records onto the card widgets.
+    void LateUpdate() override;
 
     // Reads the tower manager's buildable list into the card records (once per scene).
     void BuildCards();
@@ -34,8 +47,44 @@ public:
     // The scene's card hand; null without a card panel.
     static CardHand* Hand();
 
+    // One flat glyph per kind of building, in a 60 x 60 box (x right, y up from the centre).
+    struct GlyphPart {
+        const char* shape; // "" box, "circle", "rounded", "diamond"
+        float x, y, w, h;
+        engine::Color color;
+    };
+    static const std::vector<GlyphPart>& GlyphFor(const std::string& unitName);
+
+    // A press on the card: the checks of a press, then the drag start (and the tower that follows the
+    // pointer, `withDragTower`). False when the press starts nothing (a refused press says why).
+    bool TakeUp(int card, bool withDragTower);
+
+    // The card under a screen point (pixels, origin bottom-left), in a hand slot; -1 when none.
+    int CardAt(engine::Vec2 screen) const;
+    int hoveredCard() const { return hovered_; }
+
 private:
+    struct Widget {
+        engine::GameObject* obj = nullptr;
+        engine::RectTransform* rt = nullptr;
+        engine::Image* back = nullptr;
+        engine::Image* face = nullptr;
+        engine::Image* alt = nullptr;
+        engine::Image* overlay = nullptr;
+        engine::GameObject* borderWhite = nullptr;
+        engine::GameObject* borderBlack = nullptr;
+        engine::Text* cost = nullptr;
+        engine::Text* name = nullptr;
+        engine::GameObject* nameObj = nullptr;
+        std::vector<engine::Image*> glyph;
+        engine::Image* icon = nullptr;
+        std::string costText;
+    };
+    void BuildWidgets();
     Subscription<UnitTower*> newTowerSub_;
+    std::vector<Widget> widgets_;
+    int hovered_ = -1;
+    int pendingTake_ = -1; // take-up sent as a command, not yet seen carried out
 };
 
 } // namespace ZORV

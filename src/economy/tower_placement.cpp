@@ -308,7 +308,11 @@ void TowerManager::DragStep() {
             Drop();
         } else if (in->GetMouseButtonDown(1)) {
             // A cancel ends the card drag as a failure, like a refused drop without its message.
-            Released(false);
+            if (TowerManagerHooks::drop_card) {
+                TowerManagerHooks::drop_card(std::nullopt, true);
+            } else {
+                Released(false);
+            }
             ExitDragNDropPhase();
             LabelUpdate();
         }
@@ -371,6 +375,17 @@ void TowerManager::Drop() {
     }
     if (sInfo && sInfo->HasValidPoint() && !sInfo->freeFormMode && sInfo->platform) {
         sInfo = NodeAnswer(sInfo->platform.get(), sInfo->nodeID);
+    }
+    if (TowerManagerHooks::drop_card) {
+        std::optional<SelectInfo> spot;
+        if (sInfo && sInfo->HasValidPoint() && sInfo->platform) {
+            spot = sInfo;
+        }
+        TowerManagerHooks::drop_card(spot, false);
+        ExitDragNDropPhase();
+        dndCooldown = RealNow();
+        LabelUpdate();
+        return;
     }
     const bool valid =
         sInfo && sInfo->HasValidPoint() && sInfo->AvailableForBuild() && sInfo->CanBuildTower(t->prefabID);

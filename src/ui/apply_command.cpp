@@ -86,6 +86,10 @@ bool PlayFromHand(CardHand& hand, int id, const PlayerCommand& c) {
     if (!proto) {
         return false;
     }
+    if (c.take) {
+        UIBuildButton* panel = UIBuildButton::instance.get();
+        return panel && panel->TakeUp(id, false);
+    }
     if (c.cancel) {
         // Carried out when the card goes back to its slot, which is what a cancel asks for.
         const bool back = CardHand::is_hand_slot(c.rightHand ? Hand::Right : Hand::Left, id);
@@ -101,6 +105,13 @@ bool PlayFromHand(CardHand& hand, int id, const PlayerCommand& c) {
     return hand.PlayCard(id, [&] { return DropOn(proto, c); });
 }
 
+// The window's drag ends its tower at the drop; a replay has no pointer to drop it with.
+void EndDragTower() {
+    if (TowerManager::GetDragNDropTower()) {
+        TowerManager::ExitDragNDropPhase();
+    }
+}
+
 bool Card(const PlayerCommand& c) {
     CardHand* hand = UIBuildButton::Hand();
     if (!hand) {
@@ -113,6 +124,9 @@ bool Card(const PlayerCommand& c) {
         engine::LogInfo("card: no such card in the ", c.rightHand ? "right" : "left", " hand's slots");
         Refuse(text_localization::invalid_pb);
         return false;
+    }
+    if (!c.take) {
+        EndDragTower();
     }
     return PlayFromHand(*hand, id, c);
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "cards/ui_build_button.h"
 #include "core/game_control.h"
 #include "core/zorv.h"
 #include "economy/select_control.h"
@@ -66,16 +65,6 @@ void ClickBuild::OnDestroy() {
     instance.Release(this);
 }
 
-int ClickBuild::FirstPlayerPrototype() {
-    const std::vector<UnitTower*> list = TowerManager::GetBuildableList();
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i] && !list[i]->is_enemy()) {
-            return int(i);
-        }
-    }
-    return -1;
-}
-
 bool ClickBuild::CommandForSelected(CommandAction action, PlayerCommand& out) {
     Unit* u = SelectControl::GetSelectedUnit();
     UnitTower* t = u ? u->GetTower() : nullptr;
@@ -116,35 +105,9 @@ bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
         SetTarget(out, p, s.nodeID);
         return true;
     }
-    if (CardHand* hand = UIBuildButton::Hand()) {
-        // The cheapest tower card of the hand, innermost first among equals.
-        int best = -1;
-        for (int slot = 1; slot <= CardHand::available_player_hand_slots; ++slot) {
-            const int id = hand->get_card_id_by_hand_index(Hand::Right, slot);
-            if (id >= 0 && (best < 0 || hand->buildableList[size_t(id)].cost <
-                                            hand->buildableList[size_t(best)].cost)) {
-                best = id;
-            }
-        }
-        if (best < 0) {
-            engine::LogInfo("click: no tower card in the hand");
-            return false;
-        }
-        out.action = CommandAction::Card;
-        out.rightHand = true;
-        out.card = best;
-        SetTarget(out, p, s.nodeID);
-        return true;
-    }
-    const int proto = FirstPlayerPrototype();
-    if (proto < 0) {
-        engine::LogInfo("click: the player has nothing to build");
-        return false;
-    }
-    out.action = CommandAction::Place;
-    out.prototype = proto;
-    SetTarget(out, p, s.nodeID);
-    return true;
+    // A free cell is ground like any other: building goes through the cards alone.
+    out.action = CommandAction::Select;
+    return SelectControl::GetSelectedUnit() != nullptr;
 }
 
 void ClickBuild::Send(PlayerCommand c) {

@@ -1,7 +1,6 @@
 #pragma once
-// Window play until the card hand exists: a click on a free platform cell builds the first of the
-// player's buildable prototypes there, a click on a tower selects it (its range ring shows), a click on
-// open ground clears the selection; keys call the next wave (N), switch normal and fast play (F), pause
+// Window play outside the cards: a click on a tower selects it (its range ring shows), a click on open
+// ground or a free cell clears the selection (building is the cards' part); keys call the next wave (N), switch normal and fast play (F), pause
 // and resume (P or Space), and sell (S) or upgrade (U) the selected tower. Every action goes out as a
 // player command, so that a recording holds it.
 #include "platform/engine/component.h"
@@ -30,13 +29,11 @@ public:
     void OnDestroy() override;
     void Update() override;
 
-    // The command of a click at a screen point: place on a free cell, select a tower, or clear the
-    // selection on open ground; false when the click does nothing.
+    // The command of a click at a screen point: select a tower, or clear the selection elsewhere; false
+    // when the click does nothing.
     static bool CommandForClick(engine::Vec2 screen, PlayerCommand& out);
     // The command for the selected tower (sell or upgrade); false when no own tower is selected.
     static bool CommandForSelected(CommandAction action, PlayerCommand& out);
-    // Index of the first prototype of the buildable list that is not the enemy's; -1 when none.
-    static int FirstPlayerPrototype();
 
 private:
     void Send(PlayerCommand c);

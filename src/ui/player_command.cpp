@@ -31,7 +31,7 @@ const std::vector<ActionInfo>& Actions() {
         {CommandAction::Speed, "speed", {"speed"}},
         {CommandAction::Pause, "pause", {"pause"}},
         {CommandAction::Select, "select", {"platform", "node", "point"}},
-        {CommandAction::Card, "card", {"hand", "card", "slot", "platform", "node", "point", "cancel"}},
+        {CommandAction::Card, "card", {"hand", "card", "slot", "platform", "node", "point", "cancel", "take"}},
     };
     return list;
 }
@@ -241,10 +241,21 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
             }
             c.cancel = j["cancel"].get<bool>();
         }
-        // A drop off every platform has no target; a called-off drag has none either.
+        if (j.contains("take")) {
+            if (!j["take"].is_boolean()) {
+                why = "\"take\" must be true or false";
+                return false;
+            }
+            c.take = j["take"].get<bool>();
+        }
+        // A drop off every platform has no target; a called-off drag or a take-up has none either.
         const bool hasTarget = j.contains("platform") || j.contains("node") || j.contains("point");
-        if (c.cancel && hasTarget) {
-            why = "a cancelled card has no target";
+        if (c.cancel && c.take) {
+            why = "a card is either taken up or called off";
+            return false;
+        }
+        if ((c.cancel || c.take) && hasTarget) {
+            why = c.cancel ? "a cancelled card has no target" : "a card taken up has no target";
             return false;
         }
         if (hasTarget && !ParseTarget(j, c, why)) {
@@ -300,6 +311,8 @@ std::string FormatCommand(const PlayerCommand& c) {
         s += c.card >= 0 ? ",\"card\":" + std::to_string(c.card) : ",\"slot\":" + std::to_string(c.slot);
         if (c.cancel) {
             s += ",\"cancel\":true";
+        } else if (c.take) {
+            s += ",\"take\":true";
         } else if (c.point || !c.platform.empty()) {
             target();
         }

@@ -34,6 +34,7 @@ struct PlayerCommand {
     int card = -1;                     // card: the card id (the prototype's index), or
     int slot = -1;                     // its hand slot: 1 ... the hand size, left to right
     bool cancel = false;               // card: the drag was called off (no target, no message)
+    bool take = false;                 // card: the press that takes the card up (no target)
 
     bool operator==(const PlayerCommand&) const = default;
 };

@@ -69,22 +69,22 @@ struct ClickTest : PlacementTest {
     bool RingShown() const { return ring->gameObject().activeSelf(); }
 };
 
-TEST_F(ClickTest, ClickOnAFreeCellPlacesThePlayersFirstPrototypeThere) {
+TEST_F(ClickTest, ClickOnAFreeCellBuildsNothingAndClearsTheSelection) {
     Scene();
     Click(Cell(platform, 2, 2));
-    // Queued by this frame's input, carried out at the start of the next.
-    ASSERT_EQ(runner.waiting(), 1u);
+    Frame();
+    EXPECT_TRUE(runner.done().empty()) << "nothing selected, nothing to send";
+    EXPECT_TRUE(TowerManager::GetActiveTowerList().empty());
+    EXPECT_EQ(ZORV::RscManager::GetMoney(), 200);
+    UnitTower* t = TowerManager::BuildTower(protos[1], platform, Id(platform, 1, 1), false).tower;
+    SelectControl::SelectUnit(t);
+    Click(Cell(platform, 3, 3));
     const auto* d = Last();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->command.action, CommandAction::Place);
-    EXPECT_EQ(d->command.prototype, 1);
-    EXPECT_EQ(d->command.platform, "Platform");
-    EXPECT_EQ(d->command.node, Id(platform, 2, 2));
-    EXPECT_TRUE(d->applied);
-    UnitTower* t = ZORV::TowerAt({platform, Id(platform, 2, 2)});
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->unitName, "Gun Tower");
-    EXPECT_EQ(ZORV::RscManager::GetMoney(), 150);
+    EXPECT_EQ(d->command.action, CommandAction::Select);
+    EXPECT_TRUE(d->command.platform.empty() && !d->command.point);
+    EXPECT_EQ(SelectControl::GetSelectedUnit(), nullptr);
+    EXPECT_EQ(TowerManager::GetActiveTowerList().size(), 1u);
 }
 
 TEST_F(ClickTest, ClickOnATowerSelectsItAndOpenGroundClearsIt) {
