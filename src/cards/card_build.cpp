@@ -140,6 +140,9 @@ void CardHand::start_dnd(int card_id) {
     if (is_dnd_in_progress) {
         return;
     }
+    if (Valid(pulse_card)) {
+        buildButtons[size_t(pulse_card)].width = kPulseRestWidth;
+    }
     Pause();
     is_pause_was_set_by_zoom = true;
     Hand h;

@@ -112,6 +112,11 @@ public:
     // Affordability.
     static inline int del = 3;
 
+    // The drag lessons' breathing card (-1 none) and its direction.
+    int pulse_card = -1;
+    bool is_need_to_scale_up = true;
+    bool is_need_to_scale_down = false;
+
     // Process-start values of the class-wide fields.
     static void ResetStatics();
 
