@@ -51,6 +51,11 @@ void Analytics(const char* name, const char* key, const std::string& value) {
 } // namespace
 
 void CardHand::update_availability_to_buy(int cur_cash) {
+    dim_cards(cur_cash);
+    EnemyPurchase::try_to_enemy_buy();
+}
+
+int CardHand::dim_cards(int cur_cash) {
     int affordable = 0;
     const bool interact = EconomyHooks::IsInteractAvailable();
     for (int c = 0; c < int(buildableList.size()) && c < int(buildButtons.size()); ++c) {
@@ -90,7 +95,7 @@ void CardHand::update_availability_to_buy(int cur_cash) {
         }
     }
     --del;
-    EnemyPurchase::try_to_enemy_buy();
+    return affordable;
 }
 
 bool CardHand::CheckCost(const std::vector<float>& cost) {

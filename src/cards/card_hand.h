@@ -191,6 +191,8 @@ public:
     // Dims what the player cannot buy with `cur_cash`, counts down to the help button, then gives the
     // computer opponent one purchase attempt.
     void update_availability_to_buy(int cur_cash);
+    // The dimming and the help-button countdown alone; answers the affordable cards in hand slots.
+    int dim_cards(int cur_cash);
     // The money manager has `cost`; otherwise false with the money message once the level takes input.
     static bool CheckCost(const std::vector<float>& cost);
     // May a press on the card start a drag (tutorial step, pause, piles, money; none while a card
