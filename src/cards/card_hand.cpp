@@ -466,6 +466,9 @@ void CardHand::shift_cards() {
 void CardHand::JoinDeck(int card_id) {
     if (!Valid(card_id) || !InRange(card_id)) {
         engine::LogWarning("card hand: card id ", card_id, " cannot join a hand");
+        if (Valid(card_id)) {
+            buildButtons[size_t(card_id)].active = false;
+        }
         return;
     }
     const CardProto& p = buildableList[size_t(card_id)];

@@ -100,17 +100,52 @@ const std::vector<Part>& UIBuildButton::GlyphFor(const std::string& n) {
     return base;
 }
 
+void UIBuildButton::MakeGlyph(Widget& w, const std::string& unitName) {
+    engine::GameObject* iconObj = w.obj->Find("imgMain");
+    if (!iconObj) {
+        return;
+    }
+    engine::World& world = gameObject().world();
+    for (engine::Image* g : w.glyph) {
+        world.Destroy(&g->gameObject());
+    }
+    w.glyph.clear();
+    int k = 0;
+    for (const GlyphPart& g : GlyphFor(unitName)) {
+        // Outline first, then the part: flat shapes with a dark 2-unit edge.
+        for (int layer = 0; layer < 2; ++layer) {
+            engine::GameObject* go = world.CreateObject("glyph" + std::to_string(k++), iconObj);
+            auto* rt = go->AddComponent<engine::RectTransform>();
+            const float grow = layer == 0 ? 4.f : 0.f;
+            rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+            rt->anchoredPosition = {g.x, g.y};
+            rt->sizeDelta = {g.w + grow, g.h + grow};
+            auto* img = go->AddComponent<engine::Image>();
+            img->sprite = g.shape;
+            img->color = layer == 0 ? kOutline : g.color;
+            img->raycastTarget = false;
+            w.glyph.push_back(img);
+        }
+    }
+    if (w.name) {
+        w.name->text = text_localization::get_locale(unitName);
+    }
+}
+
+// Cards added after the first build get their widgets here too.
 void UIBuildButton::BuildWidgets() {
-    if (!widgets_.empty() || hand.buildButtons.empty()) {
+    if (widgets_.size() >= hand.buildButtons.size()) {
         return;
     }
     engine::GameObject* card0 = gameObject().Find("Button0");
     if (!card0) {
-        engine::LogWarning("card panel: no card 0 under ", gameObject().name(), "; the cards are not drawn");
+        if (widgets_.empty()) {
+            engine::LogWarning("card panel: no card 0 under ", gameObject().name(), "; the cards are not drawn");
+        }
         return;
     }
     engine::World& world = gameObject().world();
-    for (size_t i = 0; i < hand.buildButtons.size(); ++i) {
+    for (size_t i = widgets_.size(); i < hand.buildButtons.size(); ++i) {
         engine::GameObject* o = i == 0 ? card0 : world.Instantiate(*card0, &gameObject());
         if (i > 0) {
             o->SetName("Button" + std::to_string(i));
@@ -128,30 +163,57 @@ void UIBuildButton::BuildWidgets() {
         w.cost = Child<engine::Text>(o, "lbMain");
         w.nameObj = o->Find("name");
         w.name = w.nameObj ? w.nameObj->GetComponent<engine::Text>() : nullptr;
-        const CardProto& p = hand.buildableList[i];
-        if (w.name) {
-            w.name->text = text_localization::get_locale(p.unitName);
-        }
-        if (engine::GameObject* iconObj = o->Find("imgMain")) {
-            int k = 0;
-            for (const GlyphPart& g : GlyphFor(p.unitName)) {
-                // Outline first, then the part: flat shapes with a dark 2-unit edge.
-                for (int layer = 0; layer < 2; ++layer) {
-                    engine::GameObject* go = world.CreateObject("glyph" + std::to_string(k++), iconObj);
-                    auto* rt = go->AddComponent<engine::RectTransform>();
-                    const float grow = layer == 0 ? 4.f : 0.f;
-                    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-                    rt->anchoredPosition = {g.x, g.y};
-                    rt->sizeDelta = {g.w + grow, g.h + grow};
-                    auto* img = go->AddComponent<engine::Image>();
-                    img->sprite = g.shape;
-                    img->color = layer == 0 ? kOutline : g.color;
-                    img->raycastTarget = false;
-                    w.glyph.push_back(img);
+        if (i > 0) {
+            // A clone of card 0 carries card 0's glyph; it gets its own.
+            if (engine::GameObject* iconObj = o->Find("imgMain")) {
+                for (engine::GameObject* c : std::vector<engine::GameObject*>(iconObj->children())) {
+                    world.Destroy(c);
                 }
             }
         }
+        MakeGlyph(w, hand.buildableList[i].unitName);
         widgets_.push_back(std::move(w));
+    }
+}
+
+void UIBuildButton::ReplaceBuildable(int idx, UnitTower* tower) {
+    UIBuildButton* b = instance.get();
+    if (!b || !tower || idx < 0 || idx >= int(b->hand.buildableList.size())) {
+        return;
+    }
+    CardProto& p = b->hand.buildableList[size_t(idx)];
+    p.unitName = tower->unitName;
+    p.is_enemy = tower->is_enemy();
+    p.is_resource = tower->IsResource();
+    p.prefabID = tower->prefabID;
+    p.tower = tower;
+    b->RefreshCosts();
+    if (size_t(idx) < b->widgets_.size()) {
+        b->MakeGlyph(b->widgets_[size_t(idx)], p.unitName);
+    }
+}
+
+void UIBuildButton::NewBuildable(UnitTower* tower) {
+    UIBuildButton* b = instance.get();
+    if (!b || !tower) {
+        return;
+    }
+    CardHand& h = b->hand;
+    CardProto p;
+    p.unitName = tower->unitName;
+    p.is_enemy = tower->is_enemy();
+    p.is_resource = tower->IsResource();
+    p.prefabID = tower->prefabID;
+    p.tower = tower;
+    h.buildableList.push_back(std::move(p));
+    h.buildButtons.emplace_back();
+    b->RefreshCosts();
+    const int id = int(h.buildableList.size()) - 1;
+    if (id < CardHand::MAX_CARD_IDS) {
+        tower->id = id;
+    }
+    if (!h.attack_cards_ids.empty() || !h.towers_cards_ids.empty() || id >= CardHand::MAX_CARD_IDS) {
+        h.JoinDeck(id);
     }
 }
 

@@ -3,6 +3,7 @@
 // once the player's base tower stands. It steps the card animation for the tower manager, refreshes the
 // dimming for the money manager (and so drives the enemy's purchases), and grows the hands when the base
 // finishes an upgrade. The card widgets are drawn from its card records.
+#include <string>
 #include <vector>
 
 #include "cards/card_hand.h"
@@ -44,6 +45,12 @@ public:
     // The prototypes' current money costs into the card records (perks may change them).
     void RefreshCosts();
 
+    // A prototype added to the buildable list after the cards were made: a new card, on its own hand's
+    // deck once the hands exist (enemy and withheld cards stay out).
+    static void NewBuildable(UnitTower* tower);
+    // Card `idx` builds `tower` from now on.
+    static void ReplaceBuildable(int idx, UnitTower* tower);
+
     // The scene's card hand; null without a card panel.
     static CardHand* Hand();
 
@@ -81,6 +88,7 @@ private:
         std::string costText;
     };
     void BuildWidgets();
+    void MakeGlyph(Widget& w, const std::string& unitName);
     Subscription<UnitTower*> newTowerSub_;
     std::vector<Widget> widgets_;
     int hovered_ = -1;

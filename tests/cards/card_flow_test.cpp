@@ -239,6 +239,13 @@ TEST_F(CardTest, ACardAddedLaterJoinsItsOwnHandsDeck) {
     EXPECT_TRUE(CardHand::is_deck_slot(Hand::Left, 3));
     EXPECT_FALSE(CardHand::is_hand_card(Hand::Left, 4) || CardHand::is_hand_card(Hand::Right, 4));
     EXPECT_FALSE(hand.buildButtons[4].active);
+    // Past the slot arrays a new card is hidden and joins nothing.
+    while (int(hand.buildableList.size()) <= CardHand::MAX_CARD_IDS) {
+        AddCards({"Machine Gun Tower"});
+    }
+    hand.JoinDeck(CardHand::MAX_CARD_IDS);
+    EXPECT_FALSE(hand.buildButtons.back().active);
+    EXPECT_EQ(warnings.Count("cannot join a hand"), 1);
 }
 
 } // namespace

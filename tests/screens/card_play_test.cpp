@@ -17,6 +17,7 @@
 #include "support/shipped_data.h"
 #include "ui/apply_command.h"
 #include "ui/player_command.h"
+#include "platform/engine/world.h"
 #include "units/unit_tower.h"
 
 namespace {
@@ -136,6 +137,33 @@ TEST_F(CardPlay, RefusedPlaysKeepTheHandAndSayWhy) {
             EXPECT_TRUE(popups.empty());
         }
     }
+}
+
+TEST_F(CardPlay, EveryCardHasItsOwnWidgetAndALaterCardGetsOneToo) {
+    CardHand& h = Start(10);
+    eng.Frame();
+    engine::World& w = eng.world();
+    const std::string panel = "ZORV/UI/UICamera/Canvas_BuildButtons/";
+    const int count = h.get_in_game_card_count();
+    for (int id = 0; id < count; ++id) {
+        engine::GameObject* o = w.FindPath(panel + "Button" + std::to_string(id));
+        ASSERT_NE(o, nullptr) << id;
+        EXPECT_EQ(o->activeSelf(), h.buildButtons[size_t(id)].active) << id;
+        engine::GameObject* icon = o->Find("imgMain");
+        ASSERT_NE(icon, nullptr);
+        // Each card's glyph alone: two images (outline and part) per part of its kind's glyph.
+        const size_t parts = ZORV::UIBuildButton::GlyphFor(h.buildableList[size_t(id)].unitName).size();
+        EXPECT_EQ(icon->children().size(), 2 * parts) << id;
+    }
+    // The level offers all 30 cards the hands hold; one more is drawn but hidden and dealt nowhere.
+    ZORV::UnitTower* proto = ZORV::TowerManager::GetBuildableList()[0];
+    ZORV::UIBuildButton::NewBuildable(proto);
+    eng.Frame();
+    eng.Frame();
+    engine::GameObject* extra = w.FindPath(panel + "Button" + std::to_string(count));
+    ASSERT_NE(extra, nullptr);
+    EXPECT_FALSE(extra->activeSelf());
+    EXPECT_EQ(proto->id, 0);
 }
 
 } // namespace
