@@ -28,8 +28,6 @@ constexpr engine::Color Rgb(unsigned hex, float a = 1) {
 constexpr engine::Color kBlue = Rgb(0x2F7CF6), kBlueDark = Rgb(0x1D4FA8), kGold = Rgb(0xF2C94C);
 constexpr engine::Color kLight = Rgb(0xE8ECF2), kFrost = Rgb(0x9FD0FF), kViolet = Rgb(0x9B6BF2);
 constexpr engine::Color kValid = Rgb(0x45C46A), kOutline = Rgb(0x11151C);
-// Price colours of the two hands: dark on the light tower backs, light on the attack backs.
-constexpr engine::Color kTowerPrice{0.195f, 0.195f, 0.195f, 1}, kAttackPrice{1, 1, 1, 1};
 
 using Part = UIBuildButton::GlyphPart;
 
@@ -257,9 +255,8 @@ void UIBuildButton::LateUpdate() {
                 w.costText = buf;
                 w.cost->text = buf;
             }
-            const engine::Color c = e.towerLook ? kLight : kAttackPrice;
-            w.cost->color = {c.r, c.g, c.b, up};
-            (void)kTowerPrice;
+            // Money gold on the dark face in both hands.
+            w.cost->color = {kGold.r, kGold.g, kGold.b, up};
         }
         if (w.name) {
             // Shown by alpha, never by activity: the label keeps its layout, hovered or not, so the

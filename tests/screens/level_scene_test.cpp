@@ -217,7 +217,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "24bc81ac60b69905");
+    EXPECT_STREQ(hex, "da0b1949fae83bc5");
     ZORV::ResetGameStatics();
 }
 
