@@ -185,6 +185,10 @@ void CardHand::stop_dnd(bool success_build) {
         Resume();
         is_pause_was_set_by_zoom = false;
     }
+    const bool lessonFailed = GameControl::is_in_tutorial_mode && !success_build;
+    if (GameControl::is_in_tutorial_mode) {
+        LessonDragEnd(success_build);
+    }
     if (success_build) {
         animate_vertical_cards_shift(kDragLowering, [this] { shift_cards(); });
         temp_card_id = -1;
@@ -193,11 +197,44 @@ void CardHand::stop_dnd(bool success_build) {
         animate_vertical_cards_shift(kDragLowering, [this] { update_all_cards_coords(); });
     }
     is_cards_in_normal_position = true;
-    if (CardHooks::set_screen_scroll) {
+    if (CardHooks::set_screen_scroll && !lessonFailed) {
         CardHooks::set_screen_scroll(true);
     }
     if (CardHooks::hide_panel) {
         CardHooks::hide_panel();
+    }
+}
+
+// The drag lessons (steps 2 and 3): a good drop moves the lesson on and lets the game run; a failed one
+// stays paused, flies back to the lesson's spot and shows its hint again.
+void CardHand::LessonDragEnd(bool success) {
+    Pause();
+    const int step = GameControl::tutorial_step;
+    if (step != 2 && !(step == 3 && GameControl::current_lvl != 1)) {
+        return;
+    }
+    if (success) {
+        if (CardHooks::marker_hide) {
+            CardHooks::marker_hide();
+        }
+        GameControl::tutorial_step += 1;
+        if (CardHooks::tutorial_step_event) {
+            CardHooks::tutorial_step_event(GameControl::tutorial_step);
+        }
+        Resume();
+        if (CardHooks::show_lesson) {
+            CardHooks::show_lesson(step == 2 ? "tutorial2_2" : "tutorial_4", "");
+        }
+        return;
+    }
+    if (CardHooks::camera_to) {
+        CardHooks::camera_to(step == 2 ? engine::Vec3{-1.5f, -1.73f, 2.5f} : engine::Vec3{3.5f, 0, -18.4f});
+    }
+    if (CardHooks::show_lesson) {
+        CardHooks::show_lesson(step == 2 ? "tutorial_2" : "tutorial_3", step == 2 ? "tutor_dnd" : "tutor_dnd2");
+    }
+    if (step == 2 && CardHooks::set_screen_scroll) {
+        CardHooks::set_screen_scroll(false);
     }
 }
 

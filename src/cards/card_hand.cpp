@@ -46,6 +46,10 @@ void CardHooks::Clear() {
     analytics = {};
     enemy_side = {};
     take_card = {};
+    marker_hide = {};
+    show_lesson = {};
+    camera_to = {};
+    tutorial_step_event = {};
 }
 
 void CardHand::ResetStatics() {

@@ -217,6 +217,7 @@ private:
         return n;
     }
     void DealOne(Hand h);
+    void LessonDragEnd(bool success);
     void UpdateLook(Hand h, int card_id, int k);
     bool Valid(int id) const { return id >= 0 && id < int(buildButtons.size()); }
 };

@@ -33,6 +33,13 @@ struct CardHooks {
     // Named analytics event with one value. Empty: nothing.
     static inline std::function<void(const char* name, const char* key, const std::string& value)> analytics;
 
+    // The drag lessons: hide the drag-target marker, show a lesson panel by name ("tutorial2_2",
+    // "tutorial_4", or the drag hints "tutorial_2" / "tutorial_3" with their text), fly the camera to a
+    // lesson spot, and the standard tutorial-step event. Empty: nothing.
+    static inline std::function<void()> marker_hide;
+    static inline std::function<void(const char* panel, const char* text)> show_lesson;
+    static inline std::function<void(engine::Vec3 target)> camera_to;
+    static inline std::function<void(int step)> tutorial_step_event;
     // A press on a card in the window; sends it on as a player command. Empty: the press is carried out
     // here.
     static inline std::function<void(int card)> take_card;
