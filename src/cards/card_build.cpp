@@ -185,8 +185,10 @@ void CardHand::stop_dnd(bool success_build) {
         Resume();
         is_pause_was_set_by_zoom = false;
     }
-    const bool lessonFailed = GameControl::is_in_tutorial_mode && !success_build;
-    if (GameControl::is_in_tutorial_mode) {
+    // The lesson part needs the lessons: without them nothing would ever let a paused game run again.
+    const bool lesson = GameControl::is_in_tutorial_mode && CardHooks::show_lesson;
+    const bool lessonFailed = lesson && !success_build;
+    if (lesson) {
         LessonDragEnd(success_build);
     }
     if (success_build) {

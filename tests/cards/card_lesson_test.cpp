@@ -68,4 +68,24 @@ TEST_F(CardTest, DragLessonsMoveOnAfterAGoodDropAndRepeatAfterAFailedOne) {
     }
 }
 
+TEST_F(CardTest, WithoutTheLessonsATutorialLevelDragEndsLikeAnyOther) {
+    ZORV::CardHooks::enemy_side = [] { return false; };
+    ZORV::GameControl::current_lvl = 2;
+    ZORV::GameControl::is_in_tutorial_mode = true;
+    ZORV::GameControl::tutorial_step = 3;
+    bool paused = false;
+    ZORV::CardHooks::set_pause_mode = [&] { paused = true; };
+    ZORV::CardHooks::set_play_mode = [&] { paused = false; };
+    AddCards({"Cannon Tower", "Laser Tower"});
+    hand.setup_slots();
+    RunChain();
+    const int id = hand.get_card_id_by_slot_index(Hand::Right, 2, false);
+    hand.start_dnd(id);
+    RunChain();
+    hand.stop_dnd(false);
+    RunChain();
+    EXPECT_FALSE(paused);
+    EXPECT_EQ(ZORV::GameControl::tutorial_step, 3);
+}
+
 } // namespace
