@@ -124,7 +124,7 @@ bool CardHand::OnBuildButton(int card_id) {
     if (GameControl::is_in_tutorial_mode && GameControl::pause_time_scale != float(engine::Time::timeScale())) {
         return false;
     }
-    if (!Valid(card_id) || is_deck_slot(card_id)) {
+    if (!Valid(card_id) || is_deck_slot(card_id) || !buildButtons[size_t(card_id)].interactable) {
         return false;
     }
     const CardProto& p = buildableList[size_t(card_id)];

@@ -39,6 +39,7 @@ struct CardElement {
     float cannotBuyAlpha = 0;  // 0.45 when the card is dimmed
     float width = 77;          // the tutorial pulse breathes it
     bool towerLook = false;    // right-hand back and border colours
+    bool interactable = true;  // the tower limit of its prototype allows another one
 };
 
 class CardHand {

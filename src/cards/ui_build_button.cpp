@@ -30,6 +30,7 @@ void UIBuildButton::OnDisable() {
 
 void UIBuildButton::Start() {
     BuildCards();
+    UpdateBuildableStatus();
     // The base may have been placed before this panel listened.
     if (!hand.is_card_inited && !hand.is_animation_running) {
         for (UnitTower* t : TowerManager::GetActiveTowerList()) {
@@ -83,7 +84,15 @@ void UIBuildButton::RefreshCosts() {
     }
 }
 
+void UIBuildButton::UpdateBuildableStatus() {
+    for (size_t i = 0; i < hand.buildableList.size() && i < hand.buildButtons.size(); ++i) {
+        const UnitTower* t = hand.buildableList[i].tower;
+        hand.buildButtons[i].interactable = !t || TowerManager::CheckTowerCounterLimit(t->prefabID, t->limitInScene);
+    }
+}
+
 void UIBuildButton::OnNewTower(UnitTower* tower) {
+    UpdateBuildableStatus();
     if (!tower || tower->name() != "Tower_Block_base" || hand.is_card_inited || hand.is_animation_running) {
         return;
     }
@@ -92,6 +101,7 @@ void UIBuildButton::OnNewTower(UnitTower* tower) {
     hand.canvas = {1366.f, w > 0 ? 1366.f * h / w : 768.f};
     hand.parent_y = parent_y;
     hand.setup_slots();
+    UpdateBuildableStatus();
 }
 
 } // namespace ZORV

@@ -42,6 +42,8 @@ public:
     // Reads the tower manager's buildable list into the card records (once per scene).
     void BuildCards();
     void OnNewTower(UnitTower* tower);
+    // Each card takes presses exactly while its prototype's tower limit allows another tower.
+    void UpdateBuildableStatus();
     // The prototypes' current money costs into the card records (perks may change them).
     void RefreshCosts();
 

@@ -139,6 +139,37 @@ TEST_F(CardPlay, RefusedPlaysKeepTheHandAndSayWhy) {
     }
 }
 
+TEST_F(CardPlay, ACardAtItsTowerLimitTakesNoPress) {
+    CardHand& h = Start(4);
+    const int id = h.get_card_id_by_hand_index(Hand::Right, 1);
+    ZORV::UnitTower* proto = h.buildableList[size_t(id)].tower;
+    ASSERT_NE(proto, nullptr);
+    // The prototypes are shared with later tests: their limits are put back.
+    struct Restore {
+        ZORV::UnitTower* t;
+        int limit;
+        ~Restore() { t->limitInScene = limit; }
+    } restore{proto, proto->limitInScene};
+    ASSERT_TRUE(ZORV::ApplyCommand(Card(true, id, {-6, 0, 2})));
+    Settle(h);
+    // The same prototype's card, back in a hand later, meets the limit of one tower.
+    proto->limitInScene = 1;
+    ZORV::UIBuildButton* panel = ZORV::UIBuildButton::instance.get();
+    panel->UpdateBuildableStatus();
+    EXPECT_FALSE(h.buildButtons[size_t(id)].interactable);
+    proto->limitInScene = 2;
+    panel->UpdateBuildableStatus();
+    EXPECT_TRUE(h.buildButtons[size_t(id)].interactable);
+    const int other = h.get_card_id_by_hand_index(Hand::Right, 1);
+    proto->limitInScene = 1;
+    panel->UpdateBuildableStatus();
+    // A card in a hand slot whose prototype is at its limit.
+    CardHand::set_card_to_slot(Hand::Right, id, CardHand::get_right_slot_index_by_card(other));
+    CardHand::set_card_to_slot(Hand::Right, other, CardHand::DECK_SLOT_INDEX);
+    EXPECT_FALSE(panel->TakeUp(id, false));
+    EXPECT_FALSE(h.is_dnd_in_progress);
+}
+
 TEST_F(CardPlay, EveryCardHasItsOwnWidgetAndALaterCardGetsOneToo) {
     CardHand& h = Start(10);
     eng.Frame();
