@@ -127,6 +127,31 @@ TEST_F(CardDrag, PressTakesTheCardUpAndTheDropBuildsThroughACardCommand) {
     EXPECT_EQ(ZORV::TowerManager::GetDragNDropTower(), nullptr);
 }
 
+TEST_F(CardDrag, AFingerTakesTheCardUpDragsItAndDropsItByLifting) {
+    Start();
+    const int id = hand->get_card_id_by_hand_index(Hand::Right, 1);
+    const size_t towers = ZORV::TowerManager::GetActiveTowerList().size();
+    auto touch = [&](engine::InputEventType type, engine::Vec2 at) {
+        engine::InputEvent e;
+        e.type = type;
+        e.finger = 0;
+        e.pos = at;
+        eng.QueueInput(e);
+        Frame();
+    };
+    touch(engine::InputEventType::TouchDown, CardCentre(id));
+    Frames(15);
+    EXPECT_TRUE(hand->is_dnd_in_progress);
+    EXPECT_NE(ZORV::TowerManager::GetDragNDropTower(), nullptr);
+    touch(engine::InputEventType::TouchMove, ScreenOf({-6, 0, 2}));
+    Frames(2);
+    touch(engine::InputEventType::TouchUp, ScreenOf({-6, 0, 2}));
+    Frames(40);
+    EXPECT_EQ(ZORV::TowerManager::GetActiveTowerList().size(), towers + 1);
+    EXPECT_TRUE(CardHand::is_out_slot(Hand::Right, id));
+    EXPECT_FALSE(hand->is_dnd_in_progress);
+}
+
 TEST_F(CardDrag, SecondaryButtonCallsTheDragOffAndResumes) {
     Start();
     const int id = hand->get_card_id_by_hand_index(Hand::Right, 1);
