@@ -411,6 +411,44 @@ def hud_player():
     ]
 
 
+def card_panel(rect):
+    """The card hands' canvas with card 0, the template the panel clones for every other card. A card is
+    anchored at the canvas's top-left corner; the panel sets its place, faces and dimming."""
+    def part(name, amin, amax, pos, size, comp, active=True):
+        return obj(name, components=[rect(amin, amax, [0.5, 0.5], pos, size), comp], active=active)
+
+    card = obj("Button0", components=[rect([0, 1], [0, 1], [0.5, 0.5], [-200, -200], [70, 144]),
+                                      {"type": "Image", "sprite": "rounded", "color": "#11151cd9"}],
+               children=[
+        part("border_white", [0, 0], [1, 1], [0, 0], [0, 0],
+             {"type": "Image", "sprite": "rounded", "color": "#e8ecf2ff", "raycastTarget": False}),
+        part("border_black", [0, 0], [1, 1], [0, 0], [0, 0],
+             {"type": "Image", "sprite": "rounded", "color": "#2a3140ff", "raycastTarget": False},
+             active=False),
+        part("face", [0, 0], [1, 1], [0, 0], [-4, -4],
+             {"type": "Image", "sprite": "rounded", "color": "#1b2230ff", "raycastTarget": False}),
+        part("imgMain", [0.5, 1], [0.5, 1], [0, -44], [60, 60],
+             {"type": "Image", "sprite": "circle", "color": "#2a3140ff", "raycastTarget": False}),
+        part("lbMain", [0.5, 0], [0.5, 0], [0, 24], [66, 26],
+             {"type": "Text", "text": "", "fontSize": 20, "alignment": 5, "color": "#f2c94cff",
+              "bold": True}),
+        part("imgAlt", [0, 0], [1, 1], [0, 0], [-4, -4],
+             {"type": "Image", "sprite": "rounded", "color": "#1d4fa8ff", "raycastTarget": False}),
+        part("cannot_buy", [0, 0], [1, 1], [0, 0], [0, 0],
+             {"type": "Image", "sprite": "rounded", "color": "#00000000", "raycastTarget": False}),
+        part("imgHighlight", [0, 0], [1, 1], [0, 0], [6, 6],
+             {"type": "Image", "sprite": "rounded", "color": "#f2c94c80", "raycastTarget": False},
+             active=False),
+        part("name", [0.5, 1], [0.5, 1], [0, 22], [180, 40],
+             {"type": "Text", "text": "", "fontSize": 14, "alignment": 9, "color": "#e8ecf200",
+              "bold": True}),
+    ])
+    return obj("Canvas_BuildButtons", components=[{"type": "Canvas", "sortOrder": 1},
+                                                  rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                                  {"type": "UIBuildButton", "parent_y": 150}],
+               children=[card])
+
+
 def ui():
     def rect(amin, amax, pivot, pos, size):
         return {"type": "RectTransform", "anchorMin": amin, "anchorMax": amax, "pivot": pivot,
@@ -421,8 +459,7 @@ def ui():
     hud = obj("Canvas_HUD", components=[{"type": "Canvas", "sortOrder": 0},
                                         rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
               children=[enemy] + hud_player())
-    cards = obj("Canvas_BuildButtons", components=[{"type": "Canvas", "sortOrder": 1},
-                                                   rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])])
+    cards = card_panel(rect)
     return obj("ZORV", children=[obj("UI", children=[
         obj("UICamera_Screen", children=[hud]),
         obj("UICamera", children=[cards]),

@@ -29,6 +29,7 @@ engine::World* CurWorld() {
 
 void TowerManagerHooks::Clear() {
     anim_processing = {};
+    drop_card = {};
     on_ui_btn_pressed = {};
     on_ui_btn_released = {};
     drag_label_update = {};

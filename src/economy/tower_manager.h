@@ -24,6 +24,10 @@ struct TowerManagerHooks {
     static inline std::function<void()> anim_processing;                // card animation step; nothing
     static inline std::function<void()> on_ui_btn_pressed;              // desktop press; nothing
     static inline std::function<void(bool success)> on_ui_btn_released; // drag ended; nothing
+    // Takes over the end of a drag: the spot the tower was let go on (none off every platform), or a
+    // cancel. The drag tower is then removed and nothing is built here: the card play builds. Empty: the
+    // drop builds and pays here.
+    static inline std::function<void(const std::optional<SelectInfo>& spot, bool cancel)> drop_card;
     static inline std::function<void()> drag_label_update;              // drag status label; nothing
     static inline std::function<void(bool show)> drag_label_activity;   // shows/hides it; nothing
     static inline std::function<void(engine::Vec3 pos)> render_cam_to;  // render camera follows; nothing

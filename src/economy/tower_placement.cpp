@@ -292,7 +292,14 @@ void TowerManager::DragStep() {
         return;
     }
     if (RealNow() - dndCooldown > kDragDelay) {
-        const engine::Vec2 mp = in->mousePosition();
+        // The first finger drags like the mouse, and lifting it drops.
+        engine::Vec2 mp = in->mousePosition();
+        bool released = in->GetMouseButtonUp(0);
+        if (in->touchCount() > 0) {
+            const engine::Touch& finger = in->GetTouch(0);
+            mp = finger.position;
+            released = released || finger.phase == engine::TouchPhase::Ended;
+        }
         const Vec3 p = Vec3{mp.x, mp.y, 0} + dndOffset;
         if (p != lastDnDCursorPos) {
             lastDnDCursorPos = p;
@@ -304,11 +311,15 @@ void TowerManager::DragStep() {
             }
             LabelUpdate();
         }
-        if (in->GetMouseButtonUp(0)) {
+        if (released) {
             Drop();
         } else if (in->GetMouseButtonDown(1)) {
             // A cancel ends the card drag as a failure, like a refused drop without its message.
-            Released(false);
+            if (TowerManagerHooks::drop_card) {
+                TowerManagerHooks::drop_card(std::nullopt, true);
+            } else {
+                Released(false);
+            }
             ExitDragNDropPhase();
             LabelUpdate();
         }
@@ -371,6 +382,17 @@ void TowerManager::Drop() {
     }
     if (sInfo && sInfo->HasValidPoint() && !sInfo->freeFormMode && sInfo->platform) {
         sInfo = NodeAnswer(sInfo->platform.get(), sInfo->nodeID);
+    }
+    if (TowerManagerHooks::drop_card) {
+        std::optional<SelectInfo> spot;
+        if (sInfo && sInfo->HasValidPoint() && sInfo->platform) {
+            spot = sInfo;
+        }
+        TowerManagerHooks::drop_card(spot, false);
+        ExitDragNDropPhase();
+        dndCooldown = RealNow();
+        LabelUpdate();
+        return;
     }
     const bool valid =
         sInfo && sInfo->HasValidPoint() && sInfo->AvailableForBuild() && sInfo->CanBuildTower(t->prefabID);

@@ -1,5 +1,7 @@
 #include "screens/register.h"
 
+#include "cards/card_hand.h"
+#include "cards/register.h"
 #include "core/game_control.h"
 #include "core/register.h"
 #include "economy/enemy_panel.h"
@@ -142,6 +144,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     RegisterCoreComponents(r);
     RegisterUnitComponents(r);
     RegisterEconomyComponents(r);
+    RegisterCardComponents(r);
     RegisterMapComponents(r);
     RegisterWaveComponents(r);
     RegisterProgressionComponents(r);
@@ -161,6 +164,7 @@ void ResetGameStatics() {
     lvl_scr::is_interact_available = false;
     CameraControl::ResetStatics();
     UIHUDButton::ResetStatics();
+    CardHand::ResetStatics();
 }
 
 } // namespace ZORV

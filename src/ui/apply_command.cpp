@@ -1,5 +1,6 @@
 #include "ui/apply_command.h"
 
+#include "cards/ui_build_button.h"
 #include "core/game_control.h"
 #include "core/text_localization.h"
 #include "economy/economy_hooks.h"
@@ -40,21 +41,8 @@ bool AwaitsStart(const UnitTower* t) {
     return t->constructState == _ConstructState::Build && t->InConstruction() && !t->is_build_in_progress;
 }
 
-bool Place(const PlayerCommand& c) {
-    if (!TowerManager::instance) {
-        engine::LogWarning("place: the scene has no tower manager");
-        return false;
-    }
-    if (TowerManager::UseFreeFormMode()) {
-        engine::LogWarning("place: free-form placement has no cells to name; nothing built");
-        return false;
-    }
-    const std::vector<UnitTower*> list = TowerManager::GetBuildableList();
-    if (c.prototype < 0 || c.prototype >= int(list.size()) || !list[size_t(c.prototype)]) {
-        engine::LogWarning("place: no buildable prototype ", c.prototype, " (", list.size(), " offered)");
-        return false;
-    }
-    UnitTower* proto = list[size_t(c.prototype)];
+// The drop of `proto` on the command's target: the spot, then the money, then the build, which pays.
+bool DropOn(UnitTower* proto, const PlayerCommand& c) {
     const CommandTarget t = ResolveCommandTarget(c);
     // The player holds no card of the enemy's towers.
     if (proto->is_enemy() || !t.platform || !NodeHasRoom(t.platform, t.node, proto->IsResource())) {
@@ -76,6 +64,94 @@ bool Place(const PlayerCommand& c) {
     }
     SelectControl::ClearUnit();
     return true;
+}
+
+UnitTower* Prototype(int index, const char* action) {
+    if (!TowerManager::instance) {
+        engine::LogWarning(action, ": the scene has no tower manager");
+        return nullptr;
+    }
+    if (TowerManager::UseFreeFormMode()) {
+        engine::LogWarning(action, ": free-form placement has no cells to name; nothing built");
+        return nullptr;
+    }
+    const std::vector<UnitTower*> list = TowerManager::GetBuildableList();
+    if (index < 0 || index >= int(list.size()) || !list[size_t(index)]) {
+        engine::LogWarning(action, ": no buildable prototype ", index, " (", list.size(), " offered)");
+        return nullptr;
+    }
+    return list[size_t(index)];
+}
+
+// A card from a hand slot, dropped on the target; the hand discards it and deals when the build went
+// through, and takes it back when it was refused.
+bool PlayFromHand(CardHand& hand, int id, const PlayerCommand& c) {
+    UnitTower* proto = Prototype(id, "card");
+    if (!proto) {
+        return false;
+    }
+    if (c.take) {
+        UIBuildButton* panel = UIBuildButton::instance.get();
+        return panel && panel->TakeUp(id, false);
+    }
+    if (c.cancel) {
+        // Carried out when the card goes back to its slot, which is what a cancel asks for.
+        const bool back = CardHand::is_hand_slot(c.rightHand ? Hand::Right : Hand::Left, id);
+        hand.PlayCard(id, [] { return false; });
+        return back;
+    }
+    if (!c.point && c.platform.empty()) {
+        return hand.PlayCard(id, [] {
+            Refuse(text_localization::invalid_pb);
+            return false;
+        });
+    }
+    return hand.PlayCard(id, [&] { return DropOn(proto, c); });
+}
+
+// The window's drag ends its tower at the drop; a replay has no pointer to drop it with.
+void EndDragTower() {
+    if (TowerManager::GetDragNDropTower()) {
+        TowerManager::ExitDragNDropPhase();
+    }
+}
+
+bool Card(const PlayerCommand& c) {
+    CardHand* hand = UIBuildButton::Hand();
+    if (!hand) {
+        engine::LogWarning("card: the scene has no card hand");
+        return false;
+    }
+    const Hand side = c.rightHand ? Hand::Right : Hand::Left;
+    const int id = c.card >= 0 ? c.card : hand->get_card_id_by_hand_index(side, c.slot);
+    if (id < 0 || !CardHand::is_hand_slot(side, id)) {
+        engine::LogInfo("card: no such card in the ", c.rightHand ? "right" : "left", " hand's slots");
+        Refuse(text_localization::invalid_pb);
+        return false;
+    }
+    if (!c.take) {
+        EndDragTower();
+    }
+    return PlayFromHand(*hand, id, c);
+}
+
+// With a card hand, the card of that prototype is played if it is in a hand slot. A scene without a card
+// panel has no hands, and builds the prototype directly.
+bool Place(const PlayerCommand& c) {
+    UnitTower* proto = Prototype(c.prototype, "place");
+    if (!proto) {
+        return false;
+    }
+    CardHand* hand = UIBuildButton::Hand();
+    if (!hand) {
+        return DropOn(proto, c);
+    }
+    if (!CardHand::is_hand_slot(Hand::Left, c.prototype) && !CardHand::is_hand_slot(Hand::Right, c.prototype)) {
+        engine::LogInfo("place: the card of prototype ", c.prototype, " is not in a hand");
+        Refuse(text_localization::invalid_pb);
+        return false;
+    }
+    return PlayFromHand(*hand, c.prototype, c);
 }
 
 // The tower panel's buttons act on the player's own towers only.
@@ -310,6 +386,8 @@ bool Apply(const PlayerCommand& c) {
         return Select(c);
     case CommandAction::TargetMode:
         return SetTargetMode(c);
+    case CommandAction::Card:
+        return Card(c);
     case CommandAction::NextWave:
         return NextWave();
     case CommandAction::Speed:

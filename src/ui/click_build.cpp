@@ -1,5 +1,7 @@
 #include "ui/click_build.h"
 
+#include "cards/card_hand.h"
+
 #include <cmath>
 
 #include "core/game_control.h"
@@ -46,12 +48,21 @@ void ClickBuild::OnDestroy() {
 
 int ClickBuild::FirstPlayerPrototype() {
     const std::vector<UnitTower*> list = TowerManager::GetBuildableList();
+    // A click plays a card: the first tower card held in the tower hand, else the first of the player's
+    // prototypes (whose play the hand then refuses with its message).
+    int first = -1;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i] && !list[i]->is_enemy()) {
+        if (!list[i] || list[i]->is_enemy()) {
+            continue;
+        }
+        if (CardHand::is_hand_slot(Hand::Right, int(i))) {
             return int(i);
         }
+        if (first < 0) {
+            first = int(i);
+        }
     }
-    return -1;
+    return first;
 }
 
 bool ClickBuild::CommandForSelected(CommandAction action, PlayerCommand& out) {

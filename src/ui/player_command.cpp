@@ -36,6 +36,7 @@ const std::vector<ActionInfo>& Actions() {
         {CommandAction::SwitchMap, "switch_map", {}},
         {CommandAction::Perk, "perk", {"perk"}},
         {CommandAction::TargetMode, "target_mode", {"platform", "node", "point", "mode"}},
+        {CommandAction::Card, "card", {"hand", "card", "slot", "platform", "node", "point", "cancel", "take"}},
     };
     return list;
 }
@@ -277,6 +278,55 @@ bool ParseCommand(std::string_view line, PlayerCommand& out, std::string& why) {
         c.perk = int(id);
         break;
     }
+    case CommandAction::Card: {
+        if (!Require(j, "hand", why)) {
+            return false;
+        }
+        const Json& h = j["hand"];
+        if (!h.is_string() || (h.get<std::string>() != "left" && h.get<std::string>() != "right")) {
+            why = "\"hand\" must be \"left\" or \"right\"";
+            return false;
+        }
+        c.rightHand = h.get<std::string>() == "right";
+        if (j.contains("card") == j.contains("slot")) {
+            why = "give either \"card\" or \"slot\"";
+            return false;
+        }
+        int64_t v = 0;
+        const char* key = j.contains("card") ? "card" : "slot";
+        if (!WholeNumber(j[key], key, INT_MAX, v, why)) {
+            return false;
+        }
+        (j.contains("card") ? c.card : c.slot) = int(v);
+        if (j.contains("cancel")) {
+            if (!j["cancel"].is_boolean()) {
+                why = "\"cancel\" must be true or false";
+                return false;
+            }
+            c.cancel = j["cancel"].get<bool>();
+        }
+        if (j.contains("take")) {
+            if (!j["take"].is_boolean()) {
+                why = "\"take\" must be true or false";
+                return false;
+            }
+            c.take = j["take"].get<bool>();
+        }
+        // A drop off every platform has no target; a called-off drag or a take-up has none either.
+        const bool hasTarget = j.contains("platform") || j.contains("node") || j.contains("point");
+        if (c.cancel && c.take) {
+            why = "a card is either taken up or called off";
+            return false;
+        }
+        if ((c.cancel || c.take) && hasTarget) {
+            why = c.cancel ? "a cancelled card has no target" : "a card taken up has no target";
+            return false;
+        }
+        if (hasTarget && !ParseTarget(j, c, why)) {
+            return false;
+        }
+        break;
+    }
     }
     out = std::move(c);
     return true;
@@ -335,6 +385,17 @@ std::string FormatCommand(const PlayerCommand& c) {
         break;
     case CommandAction::Perk:
         s += ",\"perk\":" + std::to_string(c.perk);
+        break;
+    case CommandAction::Card:
+        s += c.rightHand ? ",\"hand\":\"right\"" : ",\"hand\":\"left\"";
+        s += c.card >= 0 ? ",\"card\":" + std::to_string(c.card) : ",\"slot\":" + std::to_string(c.slot);
+        if (c.cancel) {
+            s += ",\"cancel\":true";
+        } else if (c.take) {
+            s += ",\"take\":true";
+        } else if (c.point || !c.platform.empty()) {
+            target();
+        }
         break;
     }
     s += '}';

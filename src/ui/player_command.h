@@ -1,7 +1,7 @@
 #pragma once
 // A player's action at a physics step: what the window's controls produce, what a recording writes and
 // what a replay reads back, one JSON object per line, e.g.
-//   {"step":120,"action":"place","prototype":0,"platform":"Field","node":7}
+//   {"step":120,"action":"card","hand":"right","card":0,"platform":"Field","node":7}
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,8 +18,11 @@ namespace ZORV {
 // Press is a named button of a panel or screen (see UIActions). SwitchMap flies the view to the other
 // map: which map is on view decides what the game reports and where a touch drag puts the tower, so it is
 // a command, while pans and zooms are not. Perk buys a research item of the scene's perk list by its
-// catalogue id. TargetMode is the tower panel's target-priority button.
-enum class CommandAction { Place, Sell, Upgrade, NextWave, Speed, Pause, Select, Press, SwitchMap, Perk, TargetMode };
+// catalogue id. TargetMode is the tower panel's target-priority button. Card is the drop of a card from a
+// hand; Place plays the card of a prototype, wherever it sits in its hand.
+enum class CommandAction {
+    Place, Sell, Upgrade, NextWave, Speed, Pause, Select, Press, SwitchMap, Perk, TargetMode, Card
+};
 
 struct PlayerCommand {
     int64_t step = 0;
@@ -37,6 +40,11 @@ struct PlayerCommand {
     int perk = -1;                     // perk: the perk's catalogue id
     int option = 0;                    // upgrade: which of the panel's upgrade buttons (0 when absent)
     int mode = 0;                      // target_mode: the priority the tower gets, 0..4
+    bool rightHand = false;            // card: the tower hand, else the attack hand
+    int card = -1;                     // card: the card id (the prototype's index), or
+    int slot = -1;                     // its hand slot: 1 ... the hand size, left to right
+    bool cancel = false;               // card: the drag was called off (no target, no message)
+    bool take = false;                 // card: the press that takes the card up (no target)
 
     bool operator==(const PlayerCommand&) const = default;
 };

@@ -67,12 +67,13 @@ void PlayLevelTwo(const std::string& commandText, double seconds, const std::fun
 TEST(LevelSound, ALevelSoundsItsWavesBuildsShotsHitsAndResult) {
     Heard dev;
     engine::SetAudioDevice(&dev);
-    PlayLevelTwo(R"({"step":150,"action":"place","prototype":0,"point":[-6,0,2]}
-{"step":160,"action":"place","prototype":0,"point":[-3,0,-2]}
-{"step":1500,"action":"upgrade","point":[-6,0,2]}
+    // The tower hand's first card is dealt again into slot 1 once the first play's animation is over.
+    PlayLevelTwo(R"({"step":150,"action":"card","hand":"right","slot":1,"point":[-6,0,2]}
+{"step":300,"action":"card","hand":"right","slot":1,"point":[-3,0,-2]}
+{"step":1500,"action":"upgrade","point":[-3,0,-2]}
 {"step":2000,"action":"speed","speed":"fast"}
 {"step":2600,"action":"next_wave"}
-{"step":4200,"action":"sell","point":[-3,0,-2]}
+{"step":4200,"action":"sell","point":[-6,0,2]}
 )",
                  600);
     engine::SetAudioDevice(nullptr);
@@ -88,7 +89,7 @@ TEST(LevelSound, ALevelSoundsItsWavesBuildsShotsHitsAndResult) {
 }
 
 TEST(LevelSound, ASaleBehindThePauseIsSilentAndHeardOnceTheGameRuns) {
-    const std::string build = R"({"step":150,"action":"place","prototype":0,"point":[-6,0,2]}
+    const std::string build = R"({"step":150,"action":"card","hand":"right","slot":1,"point":[-6,0,2]}
 )";
     struct Case {
         const char* name;
@@ -128,7 +129,7 @@ namespace {
 
 TEST(LevelEffects, ShotsFlashAtTheMuzzleAndSparkWhereTheyHitFromPools) {
     std::map<std::string, size_t> handedOut;
-    PlayLevelTwo(R"({"step":150,"action":"place","prototype":0,"point":[-6,0,2]}
+    PlayLevelTwo(R"({"step":150,"action":"card","hand":"right","slot":1,"point":[-6,0,2]}
 )",
                  40, [&] {
                      ZORV::ObjectPoolManager* m = ZORV::ObjectPoolManager::instance.get();

@@ -200,8 +200,8 @@ uint64_t ReplayWithPerks(bool withPerks, int* purchased) {
     ZORV::CommandFile file = ZORV::LoadCommands(ZORV_SOURCE_DIR "/tests/screens/data/level2_commands.jsonl");
     EXPECT_EQ(file.error, "");
     if (withPerks) {
-        for (const char* line : {R"({"step":5,"action":"perk","perk":2})", R"({"step":2500,"action":"perk","perk":1})",
-                                 R"({"step":5000,"action":"perk","perk":9})"}) {
+        for (const char* line : {R"({"step":5,"action":"perk","perk":2})", R"({"step":8000,"action":"perk","perk":1})",
+                                 R"({"step":12000,"action":"perk","perk":9})"}) {
             ZORV::PlayerCommand c;
             std::string why;
             EXPECT_TRUE(ZORV::ParseCommand(line, c, why)) << why;
@@ -214,7 +214,7 @@ uint64_t ReplayWithPerks(bool withPerks, int* purchased) {
     ZORV::PlayerCommands commands;
     commands.Schedule(std::move(file.commands));
     auto& clock = eng.world().clock();
-    while (!ZORV::GameControl::IsGameOver() && clock.time() < 150.0 - 1e-9) {
+    while (!ZORV::GameControl::IsGameOver() && clock.time() < 600.0 - 1e-9) {
         commands.BeginFrame(eng);
         eng.Frame(clock.SimulatedFrameTime());
     }

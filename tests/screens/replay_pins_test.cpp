@@ -64,7 +64,8 @@ std::string Play(const Pin& pin) {
     ZORV::PlayerCommands commands;
     commands.Schedule(std::move(file.commands));
     auto& clock = eng.world().clock();
-    while (!ZORV::GameControl::IsGameOver() && clock.time() < 3600.0 - 1e-9) {
+    // The game goes on past the level's end while the file still has presses to make, as zorv does.
+    while ((!ZORV::GameControl::IsGameOver() || commands.waiting() > 0) && clock.time() < 3600.0 - 1e-9) {
         commands.BeginFrame(eng);
         eng.Frame(clock.SimulatedFrameTime());
     }

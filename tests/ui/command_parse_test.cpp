@@ -73,6 +73,23 @@ std::vector<GoodCase> GoodCases() {
     aim.node = 4;
     aim.mode = 3;
     v.push_back({R"({"step":11,"action":"target_mode","mode":3,"platform":"Field","node":4})", aim});
+    PlayerCommand card = Cmd(10, CommandAction::Card);
+    card.rightHand = true;
+    card.card = 4;
+    card.platform = "Field";
+    card.node = 3;
+    v.push_back({R"({"step":10,"action":"card","hand":"right","card":4,"platform":"Field","node":3})", card});
+    PlayerCommand bySlot = Cmd(11, CommandAction::Card);
+    bySlot.slot = 2;
+    bySlot.point = engine::Vec3{0, 0, -26};
+    v.push_back({R"({"step":11,"action":"card","hand":"left","slot":2,"point":[0,0,-26]})", bySlot});
+    PlayerCommand nowhere = Cmd(12, CommandAction::Card);
+    nowhere.card = 7;
+    v.push_back({R"({"step":12,"action":"card","hand":"left","card":7})", nowhere});
+    PlayerCommand cancel = nowhere;
+    cancel.step = 13;
+    cancel.cancel = true;
+    v.push_back({R"({"step":13,"action":"card","hand":"left","card":7,"cancel":true})", cancel});
     return v;
 }
 
@@ -158,6 +175,14 @@ TEST(CommandParse, EachKindOfBadLineSaysWhy) {
         {R"({"step":1,"action":"perk"})", "missing field \"perk\""},
         {R"({"step":1,"action":"perk","perk":-1})", "\"perk\" must not be negative"},
         {R"({"step":1,"action":"perk","perk":2,"node":1})", "unexpected field \"node\" for perk"},
+        {R"({"step":1,"action":"card","card":1,"point":[0,0,0]})", "missing field \"hand\""},
+        {R"({"step":1,"action":"card","hand":"middle","card":1})", "\"left\" or \"right\""},
+        {R"({"step":1,"action":"card","hand":"left","card":1,"slot":1})", "either \"card\" or \"slot\""},
+        {R"({"step":1,"action":"card","hand":"left"})", "either \"card\" or \"slot\""},
+        {R"({"step":1,"action":"card","hand":"left","slot":-1})", "\"slot\" must not be negative"},
+        {R"({"step":1,"action":"card","hand":"left","card":1,"node":2})", "missing field \"platform\""},
+        {R"({"step":1,"action":"card","hand":"left","card":1,"cancel":true,"point":[0,0,0]})", "no target"},
+        {R"({"step":1,"action":"card","hand":"left","card":1,"cancel":1})", "\"cancel\" must be true or false"},
     };
     for (const BadCase& b : cases) {
         PlayerCommand c;
