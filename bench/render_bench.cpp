@@ -1,11 +1,13 @@
-// One software-rendered frame of a busy battle: the demo scene with its full widget panel, plus 500 units
-// and 50 towers of both sides spread over the map, painted and rasterised at 1366 x 768.
+// Software-rendered frames of a busy battle, painted and rasterised at 1366 x 768: the demo scene with its
+// full widget panel and 500 units and 50 towers, and the level scene with its HUD, hands and tower panel.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "core/catalogue_check.h"
+#include "core/game_control.h"
 #include "platform/render/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
@@ -13,6 +15,9 @@
 #include "platform/render/render_world.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/render/soft_raster.h"
+#include "screens/register.h"
+#include "ui/ui_tower_select.h"
+#include "units/unit_tower.h"
 
 namespace {
 
@@ -166,5 +171,57 @@ void BM_PaintFrame_Demo500(benchmark::State& state) {
     state.counters["triangles"] = double(frame.list.triangleCount());
 }
 BENCHMARK(BM_PaintFrame_Demo500)->Name("BM_PaintFrame/Demo500")->Unit(benchmark::kMillisecond);
+
+// The level scene as a player sees it in a crowded battle: 500 units and 60 towers over the player's map,
+// the HUD and both hands, and the tower panel open on the player's base, painted and rasterised at
+// 1366 x 768 by the software target.
+void BM_RenderFrame_SoftwareLevel(benchmark::State& state) {
+    ZORV::ResetGameStatics();
+    engine::Engine eng(DemoBattle::Options());
+    ZORV::RegisterGameComponents(eng.registry());
+    if (std::string missing = ZORV::CheckRequiredCatalogues(); !missing.empty()) {
+        state.SkipWithError(missing.c_str());
+        return;
+    }
+    ZORV::GameControl::SetStartLevelOverride(3);
+    if (!eng.LoadScene("Level")) {
+        state.SkipWithError("Level scene missing");
+        return;
+    }
+    // Past the level-start countdown, the hands dealt.
+    for (int i = 0; i < 200; ++i) {
+        eng.Frame();
+    }
+    AddBattle(eng.world(), 500, 60);
+    ZORV::UnitTower* base = nullptr;
+    if (engine::GameObject* o = eng.world().FindObject("Tower_Block_base")) {
+        base = o->GetComponent<ZORV::UnitTower>();
+    }
+    if (!base) {
+        state.SkipWithError("no player base");
+        return;
+    }
+    ZORV::UITowerSelect::Show(base, true);
+    for (int i = 0; i < 30; ++i) {
+        eng.Frame();
+    }
+    engine::BackendOptions bo;
+    bo.dataDir = DataDir();
+    std::string error;
+    auto target = engine::SdlBackend::OpenOffscreen(bo, &error);
+    if (!target) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    target->Render(eng.world());
+    for (auto _ : state) {
+        target->Render(eng.world());
+    }
+    const engine::DrawList& list = target->lastFrame();
+    state.counters["triangles"] = double(list.triangleCount());
+    state.counters["texts"] = double(list.texts().size());
+    ZORV::ResetGameStatics();
+}
+BENCHMARK(BM_RenderFrame_SoftwareLevel)->Name("BM_RenderFrame/SoftwareLevel")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,4 +1,4 @@
-// The level's widgets for one frame with the tower panel open on a built gun, beside the HUD: layout,
+// The level's widgets for one frame with the tower panel open on the player's base, beside the HUD: layout,
 // pointer events (the pointer resting over the panel) and painting into a draw list.
 #include <benchmark/benchmark.h>
 
@@ -43,33 +43,23 @@ void BM_UIFrame_LevelPanelOpen(benchmark::State& state) {
         state.SkipWithError("Level scene missing");
         return;
     }
-    for (int i = 0; i < 60; ++i) {
+    // Past the level-start countdown, when the player may build.
+    for (int i = 0; i < 200; ++i) {
         eng.Frame();
     }
-    // A gun on the first free cell of the player's field, built, then selected: its panel opens.
-    ZORV::UnitTower* gun = nullptr;
-    for (const auto& p : ZORV::TowerManager::platform_list) {
-        for (int node = 0; p && !gun && node < int(p->GetNodeGraph().size()); ++node) {
-            ZORV::PlayerCommand c;
-            c.action = ZORV::CommandAction::Place;
-            c.prototype = 0;
-            ZORV::TargetNode(c, p.get(), node);
-            if (ZORV::ApplyCommand(c)) {
-                gun = ZORV::TowerAt({p.get(), node});
-            }
-        }
-        if (gun) {
-            break;
-        }
+    // The panel open with its buttons on the player's base (building needs a card of the hand, which the
+    // seed decides).
+    ZORV::UnitTower* base = nullptr;
+    if (engine::GameObject* o = eng.world().FindObject("Tower_Block_base")) {
+        base = o->GetComponent<ZORV::UnitTower>();
     }
-    for (int i = 0; i < 300; ++i) {
-        eng.Frame();
+    if (!base) {
+        state.SkipWithError("no player base");
+        return;
     }
-    ZORV::PlayerCommand select;
-    select.action = ZORV::CommandAction::Select;
-    ZORV::TargetTower(select, gun);
-    if (!gun || !ZORV::ApplyCommand(select) || !ZORV::UITowerSelect::IsShowing()) {
-        state.SkipWithError("no panel open on a built gun");
+    ZORV::UITowerSelect::Show(base, true);
+    if (!ZORV::UITowerSelect::IsShowing()) {
+        state.SkipWithError("the panel did not open");
         return;
     }
     for (int i = 0; i < 30; ++i) {

@@ -6,6 +6,7 @@
 #include "platform/engine/fields.h"
 #include "platform/engine/object.h"
 #include "platform/ui/ui_widgets.h"
+#include "screens/game_over_screen.h"
 #include "screens/hud_item.h"
 
 namespace ZORV {
@@ -33,7 +34,9 @@ std::string LevelHud::StatusText(bool over, bool won) {
 
 void LevelHud::Update() {
     const int language = int(CurrentLanguage());
-    const int status = GameControl::IsGameOver() ? (GameControl::HasPlayerWon() ? 2 : 1) : 0;
+    // The end-of-level screen says it when the scene has one.
+    const bool screen = UIGameOverScreen::instance.get() != nullptr;
+    const int status = GameControl::IsGameOver() && !screen ? (GameControl::HasPlayerWon() ? 2 : 1) : 0;
     if (language == shown_.language && status == shown_.status) {
         return;
     }

@@ -432,6 +432,7 @@ TEST_F(CameraRig, APanOrAZoomOfThePlayerChangesNothingTheGameSees) {
     struct Run {
         int callbackFrame = -1;
         int stopFrame = -1;
+        float fov = 0; // the main camera's, read before the rig goes
     };
     auto play = [&](bool playerMovesTheView) {
         ZORV::CameraControl::ResetStatics();
@@ -455,6 +456,7 @@ TEST_F(CameraRig, APanOrAZoomOfThePlayerChangesNothingTheGameSees) {
             dragging = frame < 40;
             Frame();
         }
+        run.fov = cam->fieldOfView;
         rig->transform().SetPosition({0, 0, 0});
         eng.world().Destroy(rig);
         Frame();
@@ -466,7 +468,7 @@ TEST_F(CameraRig, APanOrAZoomOfThePlayerChangesNothingTheGameSees) {
     ASSERT_GT(still.stopFrame, 0);
     EXPECT_EQ(moved.callbackFrame, still.callbackFrame);
     EXPECT_EQ(moved.stopFrame, still.stopFrame);
-    EXPECT_FLOAT_EQ(cam->fieldOfView, 35) << "the player's zoom is still on the screen";
+    EXPECT_FLOAT_EQ(moved.fov, 35) << "the player's zoom is still on the screen";
 }
 
 } // namespace
