@@ -20,46 +20,14 @@
 #include "screens/level_start_popup.h"
 #include "screens/pause_screen.h"
 #include "screens/register.h"
+#include "screens/level_fixture.h"
 #include "support/shipped_data.h"
 #include "ui/ui_actions.h"
 
 namespace {
 
-struct EndOfLevel : ::testing::Test {
-    engine::Engine eng{zorv_test::ShippedData()};
-
-    EndOfLevel() {
-        ZORV::ResetGameStatics();
-        ZORV::RegisterGameComponents(eng.registry());
-        ZORV::SetCurrentLanguage(ZORV::Language::English);
-    }
-    ~EndOfLevel() override { ZORV::ResetGameStatics(); }
-
-    void Load(int level) {
-        ASSERT_EQ(ZORV::CheckRequiredCatalogues(), "");
-        ZORV::GameControl::SetStartLevelOverride(level);
-        ASSERT_TRUE(eng.LoadScene("Level"));
-    }
-    void Play(double seconds) {
-        for (double t = 0; t < seconds; t += eng.world().clock().SimulatedFrameTime()) {
-            eng.Frame();
-        }
-    }
-    // Every frame until `done` or `seconds` of simulated real time.
-    template <class F> void PlayUntil(F done, double seconds) {
-        for (double t = 0; t < seconds && !done(); t += eng.world().clock().SimulatedFrameTime()) {
-            eng.Frame();
-        }
-    }
-    std::string Label(const char* path) {
-        engine::GameObject* o = eng.world().FindPath(path);
-        engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
-        return t ? t->text : "<missing>";
-    }
-    bool Active(const char* path) {
-        engine::GameObject* o = eng.world().FindPath(path);
-        return o && o->activeInHierarchy();
-    }
+struct EndOfLevel : zorv_test::LevelFixture {
+    EndOfLevel() { ZORV::SetCurrentLanguage(ZORV::Language::English); }
 };
 
 constexpr const char* kScreen = "ZORV/UI/UICamera_Dialogs/Canvas_Screens/GameOverScreen";

@@ -17,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_widgets.h"
 #include "screens/register.h"
+#include "screens/level_fixture.h"
 #include "support/shipped_data.h"
 #include "support/warnings.h"
 #include "ui/apply_command.h"
@@ -28,31 +29,8 @@ namespace {
 
 using zorv_test::Warnings;
 
-struct LevelScene : ::testing::Test {
+struct LevelScene : zorv_test::LevelFixture {
     Warnings warnings;
-    engine::Engine eng{zorv_test::ShippedData()};
-
-    LevelScene() {
-        ZORV::ResetGameStatics();
-        ZORV::RegisterGameComponents(eng.registry());
-    }
-    ~LevelScene() override { ZORV::ResetGameStatics(); }
-
-    void Load(int level) {
-        ASSERT_EQ(ZORV::CheckRequiredCatalogues(), "");
-        ZORV::GameControl::SetStartLevelOverride(level);
-        ASSERT_TRUE(eng.LoadScene("Level"));
-    }
-    void Play(double seconds) {
-        for (double t = 0; t < seconds; t += eng.world().clock().SimulatedFrameTime()) {
-            eng.Frame();
-        }
-    }
-    std::string Label(const char* path) {
-        engine::GameObject* o = eng.world().FindPath(path);
-        engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
-        return t ? t->text : "<missing>";
-    }
 };
 
 TEST_F(LevelScene, LoadsCleanlyWithEverythingTheGameLooksUp) {
