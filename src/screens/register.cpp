@@ -11,6 +11,8 @@
 #include "economy/tower_manager.h"
 #include "map/register.h"
 #include "platform/engine/scene.h"
+#include "cards/card_hand.h"
+#include "platform/render/camera.h"
 #include "presentation/camera_control.h"
 #include "presentation/register.h"
 #include "screens/ad_interstitial.h"
@@ -92,6 +94,17 @@ void InstallHudHooks() {
         SendPlayerCommand(std::move(c));
     };
     HudHooks::shakeCamera = [] { CameraShake::Shake(); };
+    // A new attempt and the next level start with two cards a hand, the view unzoomed.
+    GameOverHooks::resetHandSize = [] { CardHand::available_player_hand_slots = 2; };
+    PauseScreenHooks::resetFreshAttempt = [] {
+        CardHand::available_player_hand_slots = 2;
+        CameraControl::is_autozoom = false;
+        for (engine::Camera* c : {CameraControl::GetMainCam(), CameraControl::GetOverlayCamera()}) {
+            if (c) {
+                c->fieldOfView = 45;
+            }
+        }
+    };
     CameraControlHooks::showMapState = [](bool towers) {
         if (towers != UIHUDButton::is_in_towers_mode) {
             towers ? UIHUDButton::set_tower_state() : UIHUDButton::set_attack_state();

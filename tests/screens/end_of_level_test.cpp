@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "cards/card_hand.h"
 #include "core/catalogue_check.h"
 #include "core/game_control.h"
 #include "core/language.h"
@@ -101,6 +102,8 @@ TEST_F(EndOfLevel, ContinueShowsTheAdAndOpensTheNextLevel) {
     enemy_panel::substract_life(enemy_panel::current_life + 5);
     Play(0.5);
     ASSERT_TRUE(ZORV::UIActions::Has("gameover.continue"));
+    // A grown hand does not carry over: the next level's base starts again with two cards a hand.
+    ZORV::CardHand::available_player_hand_slots = 3;
     ZORV::UIActions::Run("gameover.continue");
     Play(0.5);
     // The local ad stands in front for a second of real time before the level changes.
@@ -110,6 +113,7 @@ TEST_F(EndOfLevel, ContinueShowsTheAdAndOpensTheNextLevel) {
     EXPECT_EQ(ZORV::GameControl::current_lvl, 4);
     EXPECT_FALSE(ZORV::GameControl::IsGameOver());
     EXPECT_EQ(eng.ads().ShownCount(), 1);
+    EXPECT_EQ(ZORV::CardHand::available_player_hand_slots, 2);
 }
 
 TEST_F(EndOfLevel, ThePauseMenuFreezesAndResumesTheRunningSpeed) {
