@@ -13,6 +13,7 @@
 #include "platform/engine/scene.h"
 #include "cards/card_hand.h"
 #include "platform/render/camera.h"
+#include "presentation/audio_manager.h"
 #include "presentation/camera_control.h"
 #include "presentation/register.h"
 #include "screens/ad_interstitial.h"
@@ -94,6 +95,8 @@ void InstallHudHooks() {
         SendPlayerCommand(std::move(c));
     };
     HudHooks::shakeCamera = [] { CameraShake::Shake(); };
+    PauseScreenHooks::isMuted = [] { return AudioManager::IsMuted(); };
+    PauseScreenHooks::setMuted = [](bool muted) { AudioManager::SetMuted(muted); };
     // A new attempt and the next level start with two cards a hand, the view unzoomed.
     GameOverHooks::resetHandSize = [] { CardHand::available_player_hand_slots = 2; };
     PauseScreenHooks::resetFreshAttempt = [] {

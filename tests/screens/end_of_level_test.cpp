@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cards/card_hand.h"
+#include "presentation/audio_manager.h"
 #include "core/catalogue_check.h"
 #include "core/game_control.h"
 #include "core/language.h"
@@ -195,6 +196,25 @@ TEST_F(EndOfLevel, HelpPagesFrameTheirPartsAndTheLastHandsOverToTheClosingPanel)
     EXPECT_EQ(handedOver, 1);
     EXPECT_EQ(counter, -1000);
     HelpHooks::show_tutorial_4 = {};
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EndOfLevel, ThePauseMenuSoundButtonMutesAndItsLabelSaysSo) {
+    Load(2);
+    Play(4.0);
+    ZORV::UIActions::Run("pause.toggle");
+    Play(0.1);
+    constexpr const char* kSound = "ZORV/UI/UICamera_Dialogs/Canvas_Screens/PauseScreen/Panel/Sound/Text";
+    const bool before = ZORV::AudioManager::IsMuted();
+    EXPECT_EQ(Label(kSound), before ? "Sound: off" : "Sound: on");
+    ZORV::UIActions::Run("pause.sound");
+    EXPECT_EQ(ZORV::AudioManager::IsMuted(), !before);
+    EXPECT_EQ(Label(kSound), before ? "Sound: on" : "Sound: off");
+    ZORV::UIActions::Run("pause.sound");
+    EXPECT_EQ(ZORV::AudioManager::IsMuted(), before);
 }
 
 } // namespace
