@@ -88,6 +88,7 @@ engine::Routine lvl_scr::Countdown() {
     is_shown = false;
     if (OpensInteraction(GameControl::current_lvl)) {
         is_interact_available = true;
+        engine::LogInfo("level ", GameControl::current_lvl, ": the player may act");
     }
     Hide();
 }

@@ -29,3 +29,15 @@ if [ ! -s "$tmp/display" ]; then
 fi
 export DISPLAY=":$(cat "$tmp/display")"
 export SDL_AUDIODRIVER=dummy
+
+# Waits until the game's log ($tmp/window.log) has a line matching $1, for at most $2 seconds: the game's own
+# clock runs slower than the wall's on a slow machine, so scripts wait for what the game says.
+wait_log() {
+    for _ in $(seq $(($2 * 10))); do
+        grep -q "$1" "$tmp/window.log" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "FAIL: no \"$1\" in the game's log within $2 s"
+    tail -20 "$tmp/window.log"
+    exit 1
+}

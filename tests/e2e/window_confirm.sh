@@ -7,12 +7,13 @@ set -euo pipefail
 zorv=$1
 extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
-run=(--level 3 --seed 11 --frames 1600 --prefs "$tmp" --lang ru --summary)
+run=(--level 3 --seed 11 --frames 1900 --prefs "$tmp" --lang ru --summary)
 "$zorv" "${run[@]}" --software --mute --record "$tmp/game.jsonl" >"$tmp/window.json" 2>"$tmp/window.log" &
 zpid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
 # The level-start popup counts down 2.5 s of game time before the player may act.
-sleep 3
+wait_log "the player may act" 60
+sleep 0.3
 click() {
     xdotool mousemove --window "$wid" "$1" "$2"
     sleep 0.15
@@ -22,7 +23,7 @@ click() {
 # Two towers on the player's field (world points (-6,0,2) and (0,0,2)), then a click on the first one.
 click 456 320
 # The next card is dealt, and the money grows back, before the second build.
-sleep 5
+sleep 8
 click 683 320
 click 456 320
 # Sell: the dialog asks first. Its YES button sits left of the centre, below the question.

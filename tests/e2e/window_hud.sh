@@ -12,7 +12,8 @@ run=(--level 4 --seed 3 --frames 900 --prefs "$tmp" --summary --lang ru)
 zpid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
 # The level-start popup counts down 2.5 s of game time before the player may act.
-sleep 3
+wait_log "the player may act" 60
+sleep 0.3
 click() {
     xdotool mousemove --window "$wid" "$1" "$2"
     sleep 0.15

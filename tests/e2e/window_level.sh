@@ -8,12 +8,13 @@ set -euo pipefail
 zorv=$1
 extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
-run=(--level 3 --seed 6 --frames 2600 --prefs "$tmp" --summary)
+run=(--level 3 --seed 6 --frames 2900 --prefs "$tmp" --summary)
 "$zorv" "${run[@]}" --software --mute --record "$tmp/game.jsonl" >"$tmp/window.json" 2>"$tmp/window.log" &
 zpid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
 # The level-start popup counts down 2.5 s of game time before the player may act.
-sleep 3
+wait_log "the player may act" 60
+sleep 0.3
 # Three cells of the player's field in the 1366x768 window (world points (-6,0,2), (-3,0,-2), (0,0,2)), a
 # second click on the first tower (it selects it) and open ground below the field (clears the selection).
 # Each build plays a card of the tower hand: the next one is dealt, and the money grows back, in the wait.
@@ -21,7 +22,7 @@ for xy in "456 320" "558 454" "683 320" "456 320" "683 662"; do
     xdotool mousemove --window "$wid" $xy
     sleep 0.15
     xdotool click 1
-    case "$xy" in "456 320" | "558 454") sleep 2.5 ;; *) sleep 0.4 ;; esac
+    case "$xy" in "456 320" | "558 454") sleep 4 ;; *) sleep 0.4 ;; esac
 done
 xdotool key --window "$wid" f
 sleep 0.4
