@@ -122,10 +122,6 @@ bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
     return true;
 }
 
-void ClickBuild::Send(PlayerCommand c) {
-    SendPlayerCommand(std::move(c));
-}
-
 void ClickBuild::Update() {
     engine::Engine* eng = engine::Engine::Current();
     if (!eng) {
@@ -143,7 +139,7 @@ void ClickBuild::Update() {
         PlayerCommand c;
         if (!in.pointerOverUI() && !TowerManager::InDragNDropPhase() &&
             d.x * d.x + d.y * d.y <= clickSlop * clickSlop && CommandForClick(in.mousePosition(), c)) {
-            Send(std::move(c));
+            SendPlayerCommand(std::move(c));
         }
     }
 
@@ -158,22 +154,22 @@ void ClickBuild::Update() {
     };
     if (!hudOwnsGameKeys) {
         if (Typed(in, 'n')) {
-            Send(simple(CommandAction::NextWave));
+            SendPlayerCommand(simple(CommandAction::NextWave));
         }
         if (in.GetKeyDown(engine::Key::Tab)) {
-            Send(simple(CommandAction::SwitchMap));
+            SendPlayerCommand(simple(CommandAction::SwitchMap));
         }
         const double scale = engine::Time::timeScale();
         if (in.GetKeyDown(engine::Key::F)) {
             PlayerCommand c = simple(CommandAction::Speed);
             c.fast = std::abs(scale - double(GameControl::quick_time_scale)) > 1e-4;
-            Send(std::move(c));
+            SendPlayerCommand(std::move(c));
         }
         if (in.GetKeyDown(engine::Key::P) || in.GetKeyDown(engine::Key::Space)) {
             PlayerCommand c = simple(CommandAction::Pause);
             const double pauseScale = std::max(GameControl::pause_time_scale, GameControl::kMinPauseTimeScale);
             c.pause = scale > pauseScale + 1e-6;
-            Send(std::move(c));
+            SendPlayerCommand(std::move(c));
         }
     }
     PlayerCommand c;
@@ -187,11 +183,11 @@ void ClickBuild::Update() {
             q.onYes = [c] { SendPlayerCommand(c); };
             UIHooks::ask_confirm(q);
         } else {
-            Send(std::move(c));
+            SendPlayerCommand(std::move(c));
         }
     }
     if (Typed(in, 'u') && CommandForSelected(CommandAction::Upgrade, c)) {
-        Send(std::move(c));
+        SendPlayerCommand(std::move(c));
     }
 }
 

@@ -43,7 +43,6 @@ public:
     static int FirstPlayerPrototype();
 
 private:
-    void Send(PlayerCommand c);
     bool pressed_ = false;
     engine::Vec2 pressPos_;
 };

@@ -43,14 +43,6 @@ void InstallCameraHooks() {
     };
 }
 
-void Send(PlayerCommand c) {
-    if (PlayerCommands* r = PlayerCommands::Active()) {
-        r->Queue(std::move(c));
-    } else {
-        ApplyCommand(c);
-    }
-}
-
 // The card drag in the window starts and ends in card commands (taken up; built, refused or called off),
 // so a recording replays the pause, the money check, the hands and the build.
 void InstallCardDragCommands() {
@@ -60,7 +52,7 @@ void InstallCardDragCommands() {
         c.card = card;
         c.rightHand = CardHand::is_hand_card(Hand::Right, card);
         c.take = true;
-        Send(std::move(c));
+        SendPlayerCommand(std::move(c));
     };
     TowerManagerHooks::drop_card = [](const std::optional<SelectInfo>& spot, bool cancel) {
         CardHand* hand = UIBuildButton::Hand();
@@ -81,7 +73,7 @@ void InstallCardDragCommands() {
                 c.point = spot->GetPos();
             }
         }
-        Send(std::move(c));
+        SendPlayerCommand(std::move(c));
     };
 }
 
