@@ -6,8 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/catalogue_check.h"
-#include "core/game_control.h"
+#include "level_setup.h"
 #include "platform/render/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
@@ -16,8 +15,6 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/render/soft_raster.h"
 #include "screens/register.h"
-#include "ui/ui_tower_select.h"
-#include "units/unit_tower.h"
 
 namespace {
 
@@ -177,37 +174,18 @@ BENCHMARK(BM_PaintFrame_Demo500)->Name("BM_PaintFrame/Demo500")->Unit(benchmark:
 // 1366 x 768 by the software target.
 void BM_RenderFrame_SoftwareLevel(benchmark::State& state) {
     ZORV::ResetGameStatics();
-    engine::Engine eng(DemoBattle::Options());
-    ZORV::RegisterGameComponents(eng.registry());
-    if (std::string missing = ZORV::CheckRequiredCatalogues(); !missing.empty()) {
-        state.SkipWithError(missing.c_str());
+    engine::Engine eng(bench::LevelOptions());
+    std::string error = bench::StartLevel(eng, 3);
+    if (error.empty()) {
+        AddBattle(eng.world(), 500, 60);
+        error = bench::OpenPanelOnBase(eng);
+    }
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
-    }
-    ZORV::GameControl::SetStartLevelOverride(3);
-    if (!eng.LoadScene("Level")) {
-        state.SkipWithError("Level scene missing");
-        return;
-    }
-    // Past the level-start countdown, the hands dealt.
-    for (int i = 0; i < 200; ++i) {
-        eng.Frame();
-    }
-    AddBattle(eng.world(), 500, 60);
-    ZORV::UnitTower* base = nullptr;
-    if (engine::GameObject* o = eng.world().FindObject("Tower_Block_base")) {
-        base = o->GetComponent<ZORV::UnitTower>();
-    }
-    if (!base) {
-        state.SkipWithError("no player base");
-        return;
-    }
-    ZORV::UITowerSelect::Show(base, true);
-    for (int i = 0; i < 30; ++i) {
-        eng.Frame();
     }
     engine::BackendOptions bo;
     bo.dataDir = DataDir();
-    std::string error;
     auto target = engine::SdlBackend::OpenOffscreen(bo, &error);
     if (!target) {
         state.SkipWithError(error.c_str());

@@ -2,13 +2,10 @@
 // pointer events (the pointer resting over the panel) and painting into a draw list.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/catalogue_check.h"
-#include "core/game_control.h"
-#include "economy/tower_manager.h"
+#include "level_setup.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/world.h"
 #include "platform/render/render_list.h"
@@ -16,54 +13,19 @@
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_widgets.h"
 #include "screens/register.h"
-#include "ui/apply_command.h"
-#include "ui/ui_tower_select.h"
-#include "units/unit_tower.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.dataDir = fs::path(__FILE__).parent_path().parent_path() / "data";
-    return o;
-}
-
 void BM_UIFrame_LevelPanelOpen(benchmark::State& state) {
     ZORV::ResetGameStatics();
-    engine::Engine eng(Options());
-    ZORV::RegisterGameComponents(eng.registry());
-    if (std::string missing = ZORV::CheckRequiredCatalogues(); !missing.empty()) {
-        state.SkipWithError(missing.c_str());
+    engine::Engine eng(bench::LevelOptions());
+    std::string error = bench::StartLevel(eng, 3);
+    if (error.empty()) {
+        error = bench::OpenPanelOnBase(eng);
+    }
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
-    }
-    ZORV::GameControl::SetStartLevelOverride(3);
-    if (!eng.LoadScene("Level")) {
-        state.SkipWithError("Level scene missing");
-        return;
-    }
-    // Past the level-start countdown, when the player may build.
-    for (int i = 0; i < 200; ++i) {
-        eng.Frame();
-    }
-    // The panel open with its buttons on the player's base (building needs a card of the hand, which the
-    // seed decides).
-    ZORV::UnitTower* base = nullptr;
-    if (engine::GameObject* o = eng.world().FindObject("Tower_Block_base")) {
-        base = o->GetComponent<ZORV::UnitTower>();
-    }
-    if (!base) {
-        state.SkipWithError("no player base");
-        return;
-    }
-    ZORV::UITowerSelect::Show(base, true);
-    if (!ZORV::UITowerSelect::IsShowing()) {
-        state.SkipWithError("the panel did not open");
-        return;
-    }
-    for (int i = 0; i < 30; ++i) {
-        eng.Frame(); // past the fade-in
     }
     engine::InputEvent move;
     move.type = engine::InputEventType::PointerMove;
