@@ -1,6 +1,7 @@
 # Sourced by the window tests: checks Xvfb, xdotool and the tools in $extra_tools, makes a scratch folder
 # $tmp, starts a virtual X server of 1366x768 and exports its DISPLAY. A machine that cannot run one skips the test (exit 77): that
-# says nothing about the game. The caller sets zpid to the game's process so that it is stopped on exit.
+# says nothing about the game. The game's process in zpid (launch sets it) is stopped on exit. Below: the
+# steps every window test repeats (launch, wait for the log, click, replay, compare the end states).
 for t in Xvfb xdotool ${extra_tools:-}; do
     if ! command -v "$t" >/dev/null; then
         echo "SKIP: $t is not installed (make test installs it)"
@@ -40,4 +41,58 @@ wait_log() {
     echo "FAIL: no \"$1\" in the game's log within $2 s"
     tail -20 "$tmp/window.log"
     exit 1
+}
+
+# Starts the game ($zorv) in a window with the options "$@", recording its commands to $tmp/game.jsonl,
+# its summary to $tmp/window.json and its log to $tmp/window.log; sets zpid and the window's id wid.
+launch() {
+    "$zorv" "$@" --software --mute --record "$tmp/game.jsonl" >"$tmp/window.json" 2>"$tmp/window.log" &
+    zpid=$!
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
+}
+
+# launch, then wait out the level-start popup: it counts down 2.5 s of game time before the player may act.
+launch_level() {
+    launch "$@"
+    wait_log "the player may act" 60
+    sleep 0.3
+}
+
+# A left click at window point ($1, $2), then a wait of $3 seconds (0.3 without it) for the game to answer.
+click() {
+    xdotool mousemove --window "$wid" "$1" "$2"
+    sleep 0.15
+    xdotool click 1
+    sleep "${3:-0.3}"
+}
+
+# Waits for the game to end by itself (its --frames).
+wait_exit() {
+    wait "$zpid"
+    zpid=""
+}
+
+# Replays the recorded commands headless with the options "$@": summary in $tmp/replay.json.
+replay() {
+    "$zorv" "$@" --headless --commands "$tmp/game.jsonl" >"$tmp/replay.json" 2>"$tmp/replay.log"
+}
+
+# The values of the keys $2... of the JSON summary $1, on one line.
+summary() {
+    python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(*(d[k] for k in sys.argv[2:]))' "$@"
+}
+
+fail() {
+    echo "FAIL: $1"
+    cat "$tmp/game.jsonl"
+    exit 1
+}
+
+# The window's and the replay's end state (hash and commands run) agree, or the test fails.
+same_end() {
+    local w r
+    w=$(summary "$tmp/window.json" hash commands_run)
+    r=$(summary "$tmp/replay.json" hash commands_run)
+    echo "window: $w, replay: $r"
+    [ "$w" = "$r" ] || fail "${1:-the replay ends in another state}"
 }

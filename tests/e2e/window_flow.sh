@@ -8,29 +8,11 @@ zorv=$1
 extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
 mkdir -p "$tmp/prefs" "$tmp/replay_prefs"
-"$zorv" --software --mute --lang en --prefs "$tmp/prefs" --summary --record "$tmp/game.jsonl" \
-    >"$tmp/window.json" 2>"$tmp/window.log" &
-zpid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
+launch --lang en --prefs "$tmp/prefs" --summary
 sleep 1
-wait_for() { # a line in the game's log, for at most $2 seconds
-    for _ in $(seq $(($2 * 10))); do
-        grep -q "$1" "$tmp/window.log" && return 0
-        sleep 0.1
-    done
-    echo "FAIL: no \"$1\" in the log"
-    tail -20 "$tmp/window.log"
-    exit 1
-}
-click() {
-    xdotool mousemove --window "$wid" $1 $2
-    sleep 0.15
-    xdotool click 1
-    sleep 0.3
-}
 # The menu's continue button (bottom of the left panel at 1366x768).
 click 340 532
-wait_for "GameControl: level 1" 10
+wait_log "GameControl: level 1" 10
 sleep 1
 xdotool key --window "$wid" f
 # Level 1 ends after its fourth wave; the win is stored at once.
@@ -46,22 +28,18 @@ fi
 sleep 1
 # The result screen's continue button.
 click 683 504
-wait_for "GameControl: level 2" 20
+wait_log "GameControl: level 2" 20
 sleep 0.5
 kill -TERM "$zpid"
 wait "$zpid" || true
 zpid=""
-frames=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["frames"])' "$tmp/window.json")
-"$zorv" --headless --lang en --prefs "$tmp/replay_prefs" --commands "$tmp/game.jsonl" --frames "$frames" \
-    --summary >"$tmp/replay.json" 2>"$tmp/replay.log"
-hash() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(d["hash"], d["level"])' "$1"; }
-w=$(hash "$tmp/window.json")
-r=$(hash "$tmp/replay.json")
+frames=$(summary "$tmp/window.json" frames)
+replay --lang en --prefs "$tmp/replay_prefs" --frames "$frames" --summary
+w=$(summary "$tmp/window.json" hash level)
+r=$(summary "$tmp/replay.json" hash level)
 echo "window: $w, replay: $r"
 if [ "$w" = "$r" ] && [ "$(stored "$tmp/replay_prefs/prefs.json")" = 2 ] && grep -q "GameControl: level 2" "$tmp/replay.log"; then
     echo "PASS: menu -> level 1 won -> continue -> level 2, stored progress 2, and the session replays"
     exit 0
 fi
-echo "FAIL"
-cat "$tmp/game.jsonl"
-exit 1
+fail "the replay or the stored progress differs"

@@ -8,18 +8,7 @@ zorv=$1
 extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
 run=(--level 4 --seed 3 --frames 900 --prefs "$tmp" --summary --lang ru)
-"$zorv" "${run[@]}" --software --mute --record "$tmp/game.jsonl" >"$tmp/window.json" 2>"$tmp/window.log" &
-zpid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
-# The level-start popup counts down 2.5 s of game time before the player may act.
-wait_log "the player may act" 60
-sleep 0.3
-click() {
-    xdotool mousemove --window "$wid" "$1" "$2"
-    sleep 0.15
-    xdotool click 1
-    sleep "${3:-0.3}"
-}
+launch_level "${run[@]}"
 # The speed button, then pause and resume with the pause button (1366x768: the top strip's buttons).
 click 832 32
 click 896 32 0.5
@@ -28,14 +17,8 @@ click 896 32
 for xy in "423 391" "538 554" "683 391" "538 391" "423 554" "683 554" "600 470" "480 470"; do
     click $xy 0.2
 done
-wait "$zpid"
-zpid=""
-"$zorv" "${run[@]}" --headless --commands "$tmp/game.jsonl" >"$tmp/replay.json" 2>"$tmp/replay.log"
-fail() {
-    echo "FAIL: $1"
-    cat "$tmp/game.jsonl"
-    exit 1
-}
+wait_exit
+replay "${run[@]}"
 actions=$(python3 -c '
 import json, sys
 print(" ".join(json.loads(l)["action"] + ("=" + str(json.loads(l).get("speed", json.loads(l).get("pause", "")))
@@ -50,9 +33,5 @@ grep -q "message: Недостаточно денег" "$tmp/window.log" || fail
 if grep -q "message: .*<" "$tmp/window.log"; then
     fail "markup in the log"
 fi
-hash() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(d["hash"], d["commands_run"])' "$1"; }
-w=$(hash "$tmp/window.json")
-r=$(hash "$tmp/replay.json")
-echo "window: $w, replay: $r"
-[ "$w" = "$r" ] || fail "the replay ended elsewhere"
+same_end "the replay ended elsewhere"
 echo "PASS: HUD buttons are commands, the refusal shows in Russian, the game replays"

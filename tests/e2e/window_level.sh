@@ -9,20 +9,12 @@ zorv=$1
 extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
 run=(--level 3 --seed 6 --frames 2900 --prefs "$tmp" --summary)
-"$zorv" "${run[@]}" --software --mute --record "$tmp/game.jsonl" >"$tmp/window.json" 2>"$tmp/window.log" &
-zpid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
-# The level-start popup counts down 2.5 s of game time before the player may act.
-wait_log "the player may act" 60
-sleep 0.3
+launch_level "${run[@]}"
 # Three cells of the player's field in the 1366x768 window (world points (-6,0,2), (-3,0,-2), (0,0,2)), a
 # second click on the first tower (it selects it) and open ground below the field (clears the selection).
 # Each build plays a card of the tower hand: the next one is dealt, and the money grows back, in the wait.
 for xy in "456 320" "558 454" "683 320" "456 320" "683 662"; do
-    xdotool mousemove --window "$wid" $xy
-    sleep 0.15
-    xdotool click 1
-    case "$xy" in "456 320" | "558 454") sleep 4 ;; *) sleep 0.4 ;; esac
+    case "$xy" in "456 320" | "558 454") click $xy 4 ;; *) click $xy 0.4 ;; esac
 done
 xdotool key --window "$wid" f
 sleep 0.4
@@ -54,23 +46,12 @@ xdotool mouseup 1
 sleep 0.2
 xdotool click 4
 sleep 0.5
-wait "$zpid"
-zpid=""
-"$zorv" "${run[@]}" --headless --commands "$tmp/game.jsonl" >"$tmp/replay.json" 2>"$tmp/replay.log"
-hash() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(d["hash"], d["commands_run"])' "$1"; }
-towers=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["towers_player"])' "$tmp/window.json")
-if [ "$towers" -lt 2 ]; then
-    echo "FAIL: clicks on the field built $towers towers"
-    cat "$tmp/game.jsonl"
-    exit 1
-fi
-field() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$1" "$2"; }
+wait_exit
+replay "${run[@]}"
+towers=$(summary "$tmp/window.json" towers_player)
+[ "$towers" -ge 2 ] || fail "clicks on the field built $towers towers"
 switches=$(grep -c '"switch_map"' "$tmp/game.jsonl" || true)
-if [ "$switches" -ne 2 ]; then
-    echo "FAIL: $switches map switches recorded, 2 sent"
-    cat "$tmp/game.jsonl"
-    exit 1
-fi
+[ "$switches" -eq 2 ] || fail "$switches map switches recorded, 2 sent"
 # The window's view was panned and zoomed; the replay, which has no view input, was not.
 if ! python3 - "$tmp/window.json" "$tmp/replay.json" <<'PY'
 import json, sys
@@ -91,14 +72,8 @@ PY
 then
     exit 1
 fi
-echo "view: window camera_x $(field "$tmp/window.json" camera_x), fov $(field "$tmp/window.json" camera_fov); replay camera_x $(field "$tmp/replay.json" camera_x), fov $(field "$tmp/replay.json" camera_fov)"
-w=$(hash "$tmp/window.json")
-r=$(hash "$tmp/replay.json")
-echo "window: $w, replay: $r ($(wc -l <"$tmp/game.jsonl") commands recorded)"
-if [ "$w" = "$r" ] && [ "$(wc -l <"$tmp/game.jsonl")" -gt 5 ]; then
-    echo "PASS: the recorded game replays to the same state"
-    exit 0
-fi
-echo "FAIL"
-cat "$tmp/game.jsonl"
-exit 1
+echo "view: window camera_x, fov $(summary "$tmp/window.json" camera_x camera_fov); replay camera_x, fov $(summary "$tmp/replay.json" camera_x camera_fov)"
+same_end
+recorded=$(wc -l <"$tmp/game.jsonl")
+[ "$recorded" -gt 5 ] || fail "$recorded commands recorded"
+echo "PASS: the recorded game replays to the same state ($recorded commands recorded)"
