@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/ui_kinds.h"
 #include "platform/ui/ui_widgets.h"
 #include "platform/engine/world.h"
 
@@ -185,7 +186,7 @@ void LayoutGroup::Arrange() {
         if (!ch->activeSelf() || ch->destroyed()) {
             continue;
         }
-        auto* rt = ch->GetComponent<RectTransform>();
+        auto* rt = FirstOfKind<RectTransform>(*ch, kUIRectTransform);
         if (!rt || rt->ignoreLayout) {
             continue;
         }
@@ -240,9 +241,16 @@ struct UILayoutPass {
                      {local.x, local.y + local.height, 0},
                      {local.x + local.width, local.y + local.height, 0},
                      {local.x + local.width, local.y, 0}};
+        // The world placement once for the four corners (TransformPoint would fetch it for each); widgets
+        // are seldom turned, and an unturned corner needs no rotation.
+        const Vec3 pos = t.position();
+        const Quat rot = t.rotation();
+        const Vec3 scale = t.lossyScale();
+        const bool turned = !(rot == Quat::Identity());
         float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
         for (int i = 0; i < 4; ++i) {
-            rt->corners_[i] = t.TransformPoint(c[i]);
+            const Vec3 scaled = Scale(scale, c[i]);
+            rt->corners_[i] = pos + (turned ? rot * scaled : scaled);
             minX = std::min(minX, rt->corners_[i].x);
             maxX = std::max(maxX, rt->corners_[i].x);
             minY = std::min(minY, rt->corners_[i].y);
@@ -257,7 +265,7 @@ struct UILayoutPass {
         }
         Transform& t = obj->transform();
         engine::Rect local;
-        auto* rt = obj->GetComponent<RectTransform>();
+        auto* rt = FirstOfKind<RectTransform>(*obj, kUIRectTransform);
         if (rt) {
             Vec3 lp = t.localPosition();
             if (rt->written_ && (lp.x != rt->writtenLocal_.x || lp.y != rt->writtenLocal_.y)) {
@@ -295,25 +303,29 @@ struct UILayoutPass {
         int groupCount = 0;
         Selectable* controls[4];
         int controlCount = 0;
+        uint32_t controlKinds[4];
         for (auto& comp : obj->components()) {
             Component* c = comp.get();
             if (c->destroyed()) {
                 continue;
             }
-            if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+            const uint32_t kind = UIKindOf(*c);
+            if (kind & kUICanvasGroup) {
+                auto* cg = static_cast<CanvasGroup*>(c);
                 interactable = interactable && (!cg->enabled() || cg->interactable);
-            } else if (auto* sel = dynamic_cast<Selectable*>(c); sel && controlCount < 4) {
-                controls[controlCount++] = sel;
-            } else if (auto* lg = dynamic_cast<LayoutGroup*>(c); lg && groupCount < 4) {
-                groups[groupCount++] = lg;
+            } else if ((kind & kUISelectable) && controlCount < 4) {
+                controlKinds[controlCount] = kind;
+                controls[controlCount++] = static_cast<Selectable*>(c);
+            } else if ((kind & kUILayoutGroup) && groupCount < 4) {
+                groups[groupCount++] = static_cast<LayoutGroup*>(c);
             }
         }
         for (int i = 0; i < controlCount; ++i) {
             Selectable* sel = controls[i];
-            if (auto* slider = dynamic_cast<Slider*>(sel)) {
-                slider->UpdateVisuals();
-            } else if (auto* field = dynamic_cast<InputField*>(sel)) {
-                field->UpdateLabel();
+            if (controlKinds[i] & kUISlider) {
+                static_cast<Slider*>(sel)->UpdateVisuals();
+            } else if (controlKinds[i] & kUIInputField) {
+                static_cast<InputField*>(sel)->UpdateLabel();
             }
             // Opacity groups may have changed interactivity since the last event.
             sel->ApplyStateFor(interactable && sel->interactable && sel->isActiveAndEnabled());

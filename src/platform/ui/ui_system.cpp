@@ -1,6 +1,7 @@
 // The draw list and the pointer raycast of widget trees.
 #include <algorithm>
 
+#include "platform/ui/ui_kinds.h"
 #include "platform/ui/ui_widgets.h"
 #include "platform/engine/world.h"
 
@@ -15,7 +16,7 @@ Color Mul(Color a, Color b) {
 // The rectangle a widget occupies: its own, or the nearest one above for a plain object.
 engine::Rect ScreenRectOf(const GameObject* obj) {
     for (const GameObject* o = obj; o; o = o->parent()) {
-        if (auto* rt = o->GetComponent<RectTransform>()) {
+        if (auto* rt = FirstOfKind<RectTransform>(*o, kUIRectTransform)) {
             return rt->screenRect();
         }
     }
@@ -93,20 +94,29 @@ void Draw(const DrawContext& ctx, const GameObject* obj, float alpha) {
     if (!obj->activeInHierarchy() || obj->destroyed()) {
         return;
     }
-    for (auto* g : obj->GetComponents<CanvasGroup>()) {
-        if (g->enabled()) {
-            alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    // One look at the components' kinds serves the groups, the graphics and the input field.
+    uint32_t seen = 0;
+    for (const auto& comp : obj->components()) {
+        if (comp->destroyed()) {
+            continue;
+        }
+        const uint32_t kind = UIKindOf(*comp);
+        seen |= kind;
+        if ((kind & kUICanvasGroup) && comp->enabled()) {
+            alpha *= std::clamp(static_cast<const CanvasGroup*>(comp.get())->alpha, 0.0f, 1.0f);
         }
     }
     // Panels wait faded out most of the time; nothing below a transparent group can show.
     if (alpha <= 0) {
         return;
     }
-    for (auto* g : obj->GetComponents<Graphic>()) {
-        if (!g->enabled()) {
+    for (const auto& comp : obj->components()) {
+        const uint32_t kind = (seen & kUIGraphic) && !comp->destroyed() ? UIKindOf(*comp) : 0;
+        if (!(kind & kUIGraphic) || !comp->enabled()) {
             continue;
         }
-        if (auto* img = dynamic_cast<Image*>(g)) {
+        if (kind & kUIImage) {
+            auto* img = static_cast<const Image*>(comp.get());
             Color c = Mul(img->color, img->stateTint);
             c.a *= alpha;
             if (c.a <= 0) {
@@ -119,9 +129,10 @@ void Draw(const DrawContext& ctx, const GameObject* obj, float alpha) {
             it.fillOrigin = img->fillOrigin;
             it.fillClockwise = img->fillClockwise;
             ctx.out->push_back(std::move(it));
-        } else if (auto* txt = dynamic_cast<Text*>(g)) {
-            EmitText(ctx, *txt, alpha);
-        } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+        } else if (kind & kUIText) {
+            EmitText(ctx, *static_cast<const Text*>(comp.get()), alpha);
+        } else if (kind & kUIRawImage) {
+            auto* raw = static_cast<const RawImage*>(comp.get());
             Color c = Mul(raw->color, raw->stateTint);
             c.a *= alpha;
             if (c.a > 0) {
@@ -134,8 +145,10 @@ void Draw(const DrawContext& ctx, const GameObject* obj, float alpha) {
     for (const GameObject* ch : obj->children()) {
         Draw(ctx, ch, alpha);
     }
-    if (auto* f = obj->GetComponent<InputField>(); f && f->isFocused()) {
-        EmitCaret(ctx, *f, alpha);
+    if (seen & kUIInputField) {
+        if (auto* f = FirstOfKind<InputField>(*obj, kUIInputField); f && f->isFocused()) {
+            EmitCaret(ctx, *f, alpha);
+        }
     }
 }
 
@@ -144,18 +157,20 @@ void CollectTargets(const GameObject* obj, bool blocks,
     if (!obj->activeInHierarchy() || obj->destroyed()) {
         return;
     }
-    for (auto* g : obj->GetComponents<CanvasGroup>()) {
-        if (g->enabled() && !g->blocksRaycasts) {
+    bool target = false;
+    for (const auto& comp : obj->components()) {
+        if (comp->destroyed() || !comp->enabled()) {
+            continue;
+        }
+        const uint32_t kind = UIKindOf(*comp);
+        if ((kind & kUICanvasGroup) && !static_cast<const CanvasGroup*>(comp.get())->blocksRaycasts) {
             blocks = false;
+        } else if ((kind & kUIGraphic) && static_cast<const Graphic*>(comp.get())->raycastTarget) {
+            target = true;
         }
     }
-    if (blocks) {
-        for (auto* g : obj->GetComponents<Graphic>()) {
-            if (g->enabled() && g->raycastTarget) {
-                out.push_back({const_cast<GameObject*>(obj), ScreenRectOf(obj)});
-                break;
-            }
-        }
+    if (blocks && target) {
+        out.push_back({const_cast<GameObject*>(obj), ScreenRectOf(obj)});
     }
     for (const GameObject* ch : obj->children()) {
         CollectTargets(ch, blocks, out);
