@@ -6,20 +6,15 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/ui/ui_widgets.h"
-#include "ui/command_runner.h"
+#include "ui/game_freeze.h"
 #include "ui/ui_control.h"
 #include "ui/ui_actions.h"
 #include "ui/ui_hooks.h"
 
 namespace {
 
-// The HUD's pause and play modes until the HUD buttons exist: the same player command the pause key sends.
-void SetPauseMode(bool pause) {
-    ZORV::PlayerCommand c;
-    c.action = ZORV::CommandAction::Pause;
-    c.pause = pause;
-    ZORV::SendPlayerCommand(std::move(c));
-}
+// The press that opens the dialog for a question of the window's controls (the sale).
+constexpr const char* kAskAction = "confirm.ask";
 
 engine::Text* LabelOf(engine::GameObject* o) {
     engine::GameObject* t = o ? o->Find("Text") : nullptr;
@@ -62,14 +57,14 @@ void confirm::Awake() {
     yes_txt = LabelOf(buttonYesObj.get());
     no_txt = LabelOf(buttonNoObj.get());
     // An answer may open the next level (the rating question): the presses are player commands, carried
-    // out in a replay as in the window.
+    // out in a replay as in the window. The dialog is open in a replay too, since opening it is a command
+    // (the press that asks, or the screen's press that shows it).
+    engine::Ref<confirm> me(this);
     auto bind = [&](ZORV::UIButton& b, const char* action, void (confirm::*handler)()) {
         if (engine::Button* w = b.button.get()) {
             w->onClick.Add([action] { ZORV::UIActions::Press(action); });
         }
-        engine::Ref<confirm> me(this);
-        // A replay meets the press without the dialog when a window control opened it (the sale): the
-        // speeds and the sale came as their own commands, so the press of a closed dialog does nothing.
+        // A second click during the fade-out answers no question.
         ZORV::UIActions::Register(action, [me, handler] {
             if (confirm* c = me.get(); c && c->is_open) {
                 (c->*handler)();
@@ -79,6 +74,11 @@ void confirm::Awake() {
     bind(buttonYes, "confirm.yes", &confirm::OnYesButton);
     bind(buttonNo, "confirm.no", &confirm::OnNoButton);
     bind(buttonCancel, "confirm.cancel", &confirm::OnCancelButton);
+    ZORV::UIActions::Register(kAskAction, [me] {
+        if (confirm* c = me.get()) {
+            c->OpenAsked();
+        }
+    });
     ZORV::UIHooks::ask_confirm = [](const ZORV::ConfirmQuestion& q) { Ask(q); };
 }
 
@@ -98,7 +98,7 @@ void confirm::OnDisable() {
 
 void confirm::OnDestroy() {
     instance.Release(this);
-    for (const char* a : {"confirm.yes", "confirm.no", "confirm.cancel"}) {
+    for (const char* a : {"confirm.yes", "confirm.no", "confirm.cancel", kAskAction}) {
         ZORV::UIActions::Unregister(a);
     }
     // A dialog of the next scene may have taken the place and the hook already.
@@ -116,8 +116,11 @@ void confirm::Show(ZORV::Callback yes, ZORV::Callback no) {
         ZORV::UIHooks::hide_message();
     }
     c->is_need_to_go_to_next_lvl = false;
+    // Opened twice, the first freeze is still the one to come back from.
+    if (!c->is_open) {
+        ZORV::GameFreeze::set_pause_mode();
+    }
     c->is_open = true;
-    SetPauseMode(true);
     c->callback_yes = std::move(yes);
     c->callback_no = std::move(no);
     ZORV::UIControl::BlurFadeIn();
@@ -129,9 +132,13 @@ void confirm::Hide() {
     if (!c) {
         return;
     }
+    // Only an open question froze the game: a stray answer resumes nothing.
+    const bool wasOpen = c->is_open;
     c->is_open = false;
-    if (c->is_need_to_resume) {
-        SetPauseMode(false);
+    c->callback_yes = nullptr;
+    c->callback_no = nullptr;
+    if (wasOpen && c->is_need_to_resume) {
+        ZORV::GameFreeze::set_play_mode();
     }
     if (c->gameObject().activeSelf()) {
         ZORV::UIControl::BlurFadeOut();
@@ -153,19 +160,25 @@ void confirm::Ask(const ZORV::ConfirmQuestion& q) {
         engine::LogInfo("confirm: no dialog in the scene; question dropped");
         return;
     }
+    // The window's controls ask; the opening and its freeze are a press, so that a replay opens and
+    // freezes the same. What the answers do goes out as commands of their own.
+    c->asked_ = q;
+    ZORV::UIActions::Press(kAskAction);
+}
+
+void confirm::OpenAsked() {
+    // A replay has no question behind the press: the dialog opens and freezes without one.
+    ZORV::ConfirmQuestion q = asked_.value_or(ZORV::ConfirmQuestion{});
+    asked_.reset();
     auto yes = q.onYes;
     auto no = q.onNo;
-    Show([yes](engine::GameObject*) {
-             if (yes) {
-                 yes();
-             }
-         },
+    Show(yes ? ZORV::Callback([yes](engine::GameObject*) { yes(); }) : ZORV::Callback(),
          no ? ZORV::Callback([no](engine::GameObject*) { no(); }) : ZORV::Callback());
-    c->is_rate = false;
-    c->is_need_to_resume = q.resumeOnClose;
-    SetText(c->txt.get(), q.title);
-    SetText(c->yes_txt.get(), q.yes);
-    SetText(c->no_txt.get(), q.no);
+    is_rate = false;
+    is_need_to_resume = q.resumeOnClose;
+    SetText(txt.get(), q.title);
+    SetText(yes_txt.get(), q.yes);
+    SetText(no_txt.get(), q.no);
 }
 
 void confirm::OnYesButton() {

@@ -1,11 +1,13 @@
 // The yes / no / cancel dialog: the sale question of the tower panel and the rating question. Opening it
-// freezes the game; closing it resumes the game when `is_need_to_resume` is set. Freezing and resuming go
-// out as player commands, so a recording replays the same speeds.
+// freezes the game; closing it resumes the game when `is_need_to_resume` is set. It opens and closes only
+// inside player commands (a press), so a recording replays the same speeds.
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "platform/engine/handle.h"
 #include "platform/engine/singleton.h"
+#include "ui/ui_hooks.h"
 #include "ui/ui_object.h"
 #include "ui/ui_screen.h"
 
@@ -13,12 +15,6 @@ namespace engine {
 class Image;
 class Text;
 } // namespace engine
-
-namespace ZORV {
-
-struct ConfirmQuestion;
-
-} // namespace ZORV
 
 class confirm : public ZORV::UIScreen {
     ZORV_COMPONENT(confirm)
@@ -60,9 +56,12 @@ public:
     static void Show(ZORV::Callback yes, ZORV::Callback no);
     // Resumes the game when `is_need_to_resume`, and fades out when open.
     static void Hide();
-    // The tower panel's way in: Show, then the question's texts and resume rule. A text may be a message
-    // name of the message table or a bilingual text.
+    // The way in of the window's controls (the tower panel's sale): keeps the question and presses
+    // "confirm.ask", whose action shows it with its texts and resume rule. A text may be a message name
+    // of the message table or a bilingual text.
     static void Ask(const ZORV::ConfirmQuestion& q);
+    // The action of "confirm.ask": Show with the kept question (none in a replay), then its texts.
+    void OpenAsked();
 
     void OnYesButton();
     void OnNoButton();
@@ -70,4 +69,7 @@ public:
 
     // Shows `text` on `label` in the current language.
     static void SetText(engine::Text* label, std::string_view text);
+
+private:
+    std::optional<ZORV::ConfirmQuestion> asked_;
 };

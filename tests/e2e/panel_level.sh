@@ -26,11 +26,11 @@ grep -q '"action":"target_mode","mode":1' "$tmp/game.jsonl" || fail "the priorit
 grep -q '"action":"upgrade"' "$tmp/game.jsonl" || fail "the upgrade tap sent no command"
 grep -q 'command {"step":[0-9]*,"frame":[0-9]*,"action":"upgrade".* applied' "$tmp/window.log" ||
     fail "the upgrade was refused"
-python3 - "$tmp/game.jsonl" <<'PY' || fail "the sale did not follow the dialog's freeze"
+python3 - "$tmp/game.jsonl" <<'PY' || fail "the sale did not follow the dialog's question and yes"
 import json, sys
-acts = [json.loads(l)["action"] for l in open(sys.argv[1]) if l.strip()]
-i = acts.index("sell")
-sys.exit(0 if "pause" in acts[:i] and acts[i - 1] == "pause" else 1)
+acts = [(d["action"], d.get("button", "")) for d in (json.loads(l) for l in open(sys.argv[1]) if l.strip())]
+i = acts.index(("sell", ""))
+sys.exit(0 if acts[i - 2:i] == [("press", "confirm.ask"), ("press", "confirm.yes")] else 1)
 PY
 grep -q 'command {"step":[0-9]*,"frame":[0-9]*,"action":"sell".* applied' "$tmp/window.log" ||
     fail "the sale was refused"

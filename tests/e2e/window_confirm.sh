@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# A tower selected by a click in a real window is sold through the confirm dialog: the dialog freezes the
-# game while it is open, its YES button (clicked through the X server) sells, and closing it resumes the
-# game. The recorded game, replayed headless, ends in the same state hash.
+# A tower selected by a click in a real window is sold through the confirm dialog: asking is a press that
+# opens the dialog and freezes the game, its YES button (clicked through the X server) resumes it and sells. The recorded game, replayed headless, ends in the same state hash.
 # usage: window_confirm.sh ZORV_BINARY
 set -euo pipefail
 zorv=$1
@@ -23,12 +22,12 @@ wait_exit
 replay "${run[@]}"
 actions=$(python3 -c '
 import json, sys
-print(" ".join(json.loads(l)["action"] + (":on" if json.loads(l).get("pause") else "") for l in open(sys.argv[1]) if l.strip()))
+print(" ".join(json.loads(l)["action"] + (":" + json.loads(l)["button"] if json.loads(l).get("button") else "") for l in open(sys.argv[1]) if l.strip()))
 ' "$tmp/game.jsonl")
 echo "commands: $actions"
 case "$actions" in
-*"select pause:on press pause sell"*) ;;
-*) fail "expected a selection, a freeze, a resume and a sale in this order" ;;
+*"select press:confirm.ask press:confirm.yes sell"*) ;;
+*) fail "expected a selection, the question (freezing), the yes (resuming) and a sale in this order" ;;
 esac
 towers=$(summary "$tmp/window.json" towers_player)
 [ "$towers" -eq 1 ] || fail "$towers towers left after selling one of two"

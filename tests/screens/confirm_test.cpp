@@ -12,6 +12,7 @@
 #include "core/text_localization.h"
 #include "screens/confirm.h"
 #include "ui/command_runner.h"
+#include "ui/ui_actions.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_fixture.h"
 
@@ -75,7 +76,7 @@ TEST_F(ConfirmTest, StartsPutAwayAndInstallsTheQuestionHook) {
     EXPECT_TRUE(dialog->is_need_to_resume);
 }
 
-TEST_F(ConfirmTest, AskShowsTheTextsAndFreezesTheGameThroughACommand) {
+TEST_F(ConfirmTest, AskOpensTheDialogWithItsTextsAndFreezesInOnePress) {
     int cleared = 0;
     UIHooks::hide_message = [&] { ++cleared; };
     ConfirmQuestion q;
@@ -83,23 +84,43 @@ TEST_F(ConfirmTest, AskShowsTheTextsAndFreezesTheGameThroughACommand) {
     q.yes = text_localization::sell_filter_like; // a bilingual text
     q.no = "[ru]НЕТ[/ru][en]NO[/en]";
     UIHooks::ask_confirm(q);
+    EXPECT_FALSE(dialog->gameObject().activeSelf()) << "the dialog opens when its press is carried out";
+    EXPECT_FALSE(Paused());
+    Frame();
+    ASSERT_EQ(runner.done().size(), 1u);
+    EXPECT_EQ(runner.done()[0].command.action, ZORV::CommandAction::Press);
+    EXPECT_EQ(runner.done()[0].command.button, "confirm.ask");
     EXPECT_EQ(cleared, 1);
     EXPECT_TRUE(dialog->gameObject().activeSelf());
     EXPECT_EQ(dialog->txt->text, "Are you sure you want to sell it?");
     EXPECT_EQ(dialog->yes_txt->text, "YES");
     EXPECT_EQ(dialog->no_txt->text, "NO");
-    Frame();
-    ASSERT_EQ(runner.done().size(), 1u);
-    EXPECT_EQ(runner.done()[0].command.action, ZORV::CommandAction::Pause);
-    EXPECT_TRUE(runner.done()[0].command.pause);
     EXPECT_TRUE(Paused());
     RunReal(0.3);
     EXPECT_EQ(dialog->canvasGroup->alpha, 1.0f) << "the fade counts real time, not the frozen game's";
 
     ZORV::SetCurrentLanguage(ZORV::Language::Russian);
     UIHooks::ask_confirm(q);
+    Frame();
     EXPECT_EQ(dialog->txt->text, "Точно продать?");
     EXPECT_EQ(dialog->no_txt->text, "НЕТ");
+}
+
+// A replay carries the press out without the window's question: the dialog still opens and freezes, and
+// its answer resumes the speed that ran before.
+TEST_F(ConfirmTest, AskedPressWithoutAQuestionOpensFreezesAndResumesTheEarlierSpeed) {
+    engine::Time::SetTimeScale(ZORV::GameControl::quick_time_scale);
+    ZORV::UIActions::Press("confirm.ask");
+    Frame();
+    EXPECT_TRUE(dialog->gameObject().activeSelf());
+    EXPECT_TRUE(Paused());
+    ZORV::UIActions::Press("confirm.yes");
+    ZORV::UIActions::Press("confirm.yes"); // a second click during the fade-out
+    Frame();
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), ZORV::GameControl::quick_time_scale);
+    RunReal(0.3);
+    EXPECT_FALSE(dialog->gameObject().activeSelf());
+    EXPECT_EQ(runner.done().size(), 3u);
 }
 
 struct Answer {
@@ -126,6 +147,7 @@ TEST_P(ConfirmAnswer, ButtonCallsItsCallbackClosesAndResumesAsAsked) {
     }
     q.resumeOnClose = a.resume;
     UIHooks::ask_confirm(q);
+    Frame();
     RunReal(0.3);
     ASSERT_TRUE(Paused());
     Click(CentreOf(a.button));
@@ -137,24 +159,16 @@ TEST_P(ConfirmAnswer, ButtonCallsItsCallbackClosesAndResumesAsAsked) {
     EXPECT_FALSE(dialog->gameObject().activeSelf());
     EXPECT_EQ(dialog->txt->text, "") << "a closed dialog holds no question";
     EXPECT_EQ(Paused(), !a.resume);
-    std::vector<bool> pauses;
-    int presses = 0;
+    // The freeze and the resume ride on the two presses: no speed commands of their own.
+    std::vector<std::string> presses;
     for (const auto& d : runner.done()) {
-        if (d.command.action == ZORV::CommandAction::Pause) {
-            pauses.push_back(d.command.pause);
-        } else if (d.command.action == ZORV::CommandAction::Press) {
-            ++presses;
-            EXPECT_EQ(d.command.button, std::string("confirm.") +
-                                            (a.button == std::string("ButtonYes")  ? "yes"
-                                             : a.button == std::string("ButtonNo") ? "no"
-                                                                                   : "cancel"));
-        }
+        EXPECT_EQ(d.command.action, ZORV::CommandAction::Press);
+        presses.push_back(d.command.button);
     }
-    EXPECT_EQ(presses, 1);
-    EXPECT_EQ(pauses.size(), a.resume ? 2u : 1u);
-    if (a.resume) {
-        EXPECT_FALSE(pauses.back());
-    }
+    const std::string answer = a.button == std::string("ButtonYes")  ? "confirm.yes"
+                               : a.button == std::string("ButtonNo") ? "confirm.no"
+                                                                     : "confirm.cancel";
+    EXPECT_EQ(presses, (std::vector<std::string>{"confirm.ask", answer}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
