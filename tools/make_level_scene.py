@@ -403,9 +403,7 @@ def hud_damage_flash():
 def hud_player():
     """Everything of the player's HUD on the screen canvas, in drawing order."""
     return [hud_damage_flash()] + hud_overlays() + [
-        obj("LayoutControl_player", components=[_fill(), {"type": "LevelHud"}, {"type": "player_panel"}],
-            children=[hud_counters(),
-                      _text("Status", _at((0, 40), (700, 30), (0.5, 0)), "", size=22, align=7, bold=True)]),
+        obj("LayoutControl_player", components=[_fill(), {"type": "player_panel"}], children=[hud_counters()]),
         hud_buttons(),
         hud_message(),
     ]
