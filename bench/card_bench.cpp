@@ -18,7 +18,7 @@ namespace {
 void BM_CardHandFrame(benchmark::State& state) {
     ZORV::ResetGameStatics();
     engine::EngineOptions eo;
-    eo.dataDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+    eo.dataDir = std::filesystem::path(ZORV_SOURCE_DIR) / "data";
     eo.seed = 3;
     engine::Engine eng(eo);
     ZORV::RegisterGameComponents(eng.registry());

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 void BM_UIFrame_LevelHud(benchmark::State& state) {
     ZORV::ResetGameStatics();
     engine::EngineOptions eo;
-    eo.dataDir = fs::path(__FILE__).parent_path().parent_path() / "data";
+    eo.dataDir = fs::path(ZORV_SOURCE_DIR) / "data";
     engine::Engine eng(eo);
     ZORV::RegisterGameComponents(eng.registry());
     if (std::string missing = ZORV::CheckRequiredCatalogues(); !missing.empty()) {

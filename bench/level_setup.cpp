@@ -11,7 +11,7 @@
 namespace bench {
 
 std::filesystem::path DataDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+    return std::filesystem::path(ZORV_SOURCE_DIR) / "data";
 }
 
 engine::EngineOptions LevelOptions() {

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path DataDir() {
-    return fs::path(__FILE__).parent_path().parent_path() / "data";
+    return fs::path(ZORV_SOURCE_DIR) / "data";
 }
 
 void AddBattle(engine::World& w, int units, int towers) {
