@@ -11,6 +11,8 @@ the enemy builds its factories on the top-list platform "Yard" of the player's m
 "_" platforms of its own map.
 """
 import json
+
+import perk_screen_ui
 import os
 
 GRID = 1.0
@@ -742,7 +744,12 @@ def screens_ui():
     canvas = obj("Canvas_Screens", components=[{"type": "Canvas", "sortOrder": 10},
                                                rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
                  children=[popup, help_screen, pause, game_over, rating, ad])
-    return obj("UICamera_Dialogs", children=[canvas])
+    # The research dialog scales between the width and the height, as the tower panel does, so that its
+    # texts stay readable in small windows; the pause menu and the end of a level draw over it.
+    perks = obj("Canvas_Perks", components=[{"type": "Canvas", "sortOrder": 9, "matchWidthOrHeight": 0.5},
+                                            rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
+                children=[perk_screen_ui.level_screen()])
+    return obj("UICamera_Dialogs", children=[canvas, perks])
 
 
 RIG_PITCH = 57
