@@ -238,6 +238,11 @@ void UIPerkScreen::ShowItem(size_t i) {
         h->gameObject().SetActive(item.highlighted);
     }
     SetText(v.button.lbMain, p->name);
+    if (p->IsPurchased() && !v.shownBought) {
+        engine::LogInfo("perk screen: '", text_localization::get_locale(Language::English, p->name),
+                        "' shows as researched");
+    }
+    v.shownBought = p->IsPurchased();
     if (engine::Text* t = v.sub.get()) {
         t->text = PerkItemLine(*p, CurrentLanguage());
         t->color = p->IsPurchased() ? kLineBought : (item.pressable ? kLineReady : kLineLocked);

@@ -62,6 +62,7 @@ private:
         UIButton button;
         engine::Ref<engine::Text> sub; // price, "researched" or the reason it is locked
         engine::ObjectRef icon;
+        bool shownBought = false;
     };
     void BuildItems();
     void LayOutPage();
