@@ -571,7 +571,8 @@ def tower_panel():
         label("Text", 18, gold, True, 6, fill(10)),
     ])
     # The body's own image is the 1 px border; "Back" fills it inset by one unit.
-    body = obj("Panel", components=[rect([1, 1], [1, 1], [1, 1], [-8, -76], [300, 420]),
+    # Below the map switch and its caption, which stand at the right edge under the enemy's counters.
+    body = obj("Panel", components=[rect([1, 1], [1, 1], [1, 1], [-8, -150], [300, 420]),
                                     {"type": "Image", "color": border}],
                children=[
                    obj("Back", components=[fill(1), {"type": "Image", "color": panel_bg,

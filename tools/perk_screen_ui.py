@@ -125,7 +125,7 @@ def level_screen():
 def menu_screen():
     """The menu's research page at the right of the level list; the selected perk under the grid."""
     w, h = 640, 688
-    items, (iw, ih) = _items_area((16, -92), 2, 4, 18, 15)
+    items, (iw, ih) = _items_area((16, -92), 2, 4, 16, 14)
     y = -92 - ih - 8
     panel = _obj("Panel", [_rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
                            {"type": "Image", "color": PANEL, "raycastTarget": True}],
