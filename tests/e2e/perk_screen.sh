@@ -2,7 +2,8 @@
 # The research screen in a real window on a virtual X server: the HUD's perk button opens it and freezes
 # the game, a click on a perk and on the purchase button buys it with the level's research points (the
 # item turns to "researched"), the close button resumes the game, clicks on the dialog never reach the card
-# hands under it, and the recorded game replays headless to the same state hash.
+# hands under it, and the recorded game replays headless to the same state hash. Then the menu's research
+# page: a click on a perk and on its purchase button buys it there too.
 # usage: perk_screen.sh ZORV_BINARY
 set -euo pipefail
 zorv=$1
@@ -57,4 +58,15 @@ assert w["commands_applied"] == 3, "all three commands applied"
 assert w["game_time"] > 5, "the game did not resume"
 assert w["hash"] == r["hash"], "the replay ended elsewhere"
 PY
-echo "PASS: the research screen opens from the HUD, buys by clicks, closes, and the game replays"
+# The menu (1366x768): the research page at the right, its first perk at the top left of the grid and the
+# purchase button under the grid at the right.
+"$zorv" --frames 400 --prefs "$tmp/menu" --lang en --software --mute >/dev/null 2>"$tmp/window.log" &
+zpid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
+sleep 0.5
+click 852 168
+click 1220 624 0.8
+wait_log "'Thicker Walls' shows as researched" 10 || fail "no purchase in the menu"
+wait "$zpid"
+zpid=""
+echo "PASS: the research screen opens from the HUD, buys by clicks, closes, the game replays; the menu sells"
