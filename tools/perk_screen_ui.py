@@ -97,7 +97,7 @@ def _cost(rect):
 def level_screen():
     """The dialog over a level: the perks on the left, the selected one on the right."""
     w, h = 1040, 640
-    items, (iw, ih) = _items_area((24, -100), 2, 6, 17, 14)
+    items, (iw, ih) = _items_area((24, -96), 2, 6, 16, 14)
     dx = 24 + iw + 24
     dw = w - dx - 24
     panel = _obj("Panel", [_rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (w, h)),

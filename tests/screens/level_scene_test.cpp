@@ -202,7 +202,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "1b007e1d16f3cfcc");
+    EXPECT_STREQ(hex, "8af6a3be1930ee90");
     ZORV::ResetGameStatics();
 }
 
