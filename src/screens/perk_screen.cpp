@@ -8,6 +8,7 @@
 #include "platform/ui/ui_widgets.h"
 #include "progression/perk.h"
 #include "progression/perk_manager.h"
+#include "screens/pause_screen.h"
 #include "screens/perk_icon.h"
 #include "screens/screen_parts.h"
 #include "ui/command_runner.h"
@@ -293,6 +294,10 @@ void UIPerkScreen::ShowDetails() {
 void UIPerkScreen::Update() {
     if (!shown_) {
         return;
+    }
+    // The pause menu opened over the screen resumes the game when it closes; the screen is still open.
+    if (!permanent_ && !wasFrozen_ && !GameFreeze::IsFrozen() && !UIPauseScreen::IsShown()) {
+        GameFreeze::set_pause_mode();
     }
     const long long signature = (long long)PerkManager::GetPurchasedPerkCount() * 1000003LL * 1000003LL +
                                 (long long)PerkManager::GetRsc() * 1000003LL + SpawnManager::GetCurrentWaveIndex();

@@ -15,6 +15,7 @@
 #include "progression/perk_manager.h"
 #include "screens/level_fixture.h"
 #include "screens/level_start_popup.h"
+#include "screens/pause_screen.h"
 #include "screens/perk_screen.h"
 #include "support/warnings.h"
 #include "ui/command_runner.h"
@@ -100,6 +101,19 @@ TEST_F(PerkScreenLevel, AGamePausedBeforeOpeningStaysPausedAfterClosing) {
     Open();
     ZORV::UIActions::Run("perks.close");
     EXPECT_TRUE(ZORV::GameFreeze::IsFrozen());
+}
+
+TEST_F(PerkScreenLevel, ThePauseMenuOpenedOverItLeavesTheGameFrozenWhenItCloses) {
+    Open();
+    ZORV::UIActions::Run("pause.toggle");
+    ASSERT_TRUE(ZORV::UIPauseScreen::IsShown());
+    ZORV::UIActions::Run("pause.toggle");
+    ASSERT_FALSE(ZORV::UIPauseScreen::IsShown());
+    Frame();
+    EXPECT_TRUE(UIPerkScreen::IsShown());
+    EXPECT_TRUE(ZORV::GameFreeze::IsFrozen());
+    ZORV::UIActions::Run("perks.close");
+    EXPECT_FALSE(ZORV::GameFreeze::IsFrozen());
 }
 
 TEST_F(PerkScreenLevel, ItemsShowPriceLockReasonOrResearchedFromThePerks) {
