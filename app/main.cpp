@@ -9,6 +9,7 @@
 #include "core/catalogue_check.h"
 #include "core/game_control.h"
 #include "core/system_language.h"
+#include "core/tdsave.h"
 #include "demo_components.h"
 #include "options.h"
 #include "platform/render/camera.h"
@@ -106,8 +107,8 @@ int main(int argc, char** argv) {
     ZORV::RegisterGameComponents(eng.registry());
     // The language chosen in the game's menus holds across runs unless the command line asks for one.
     std::string lang = opt.lang;
-    if (lang.empty() && eng.prefs().HasKey("ZORV_Language")) {
-        lang = eng.prefs().GetInt("ZORV_Language") == 1 ? "ru" : "en";
+    if (lang.empty()) {
+        lang = ZORV::TDSave::LoadLanguage();
     }
     ZORV::ApplyGameLanguage(lang);
     if (std::string missing = ZORV::CheckRequiredCatalogues(); !missing.empty()) {

@@ -11,6 +11,8 @@ the enemy builds its factories on the top-list platform "Yard" of the player's m
 "_" platforms of its own map.
 """
 import json
+
+import perk_screen_ui
 import os
 
 GRID = 1.0
@@ -567,7 +569,8 @@ def tower_panel():
         label("Text", 18, gold, True, 6, fill(10)),
     ])
     # The body's own image is the 1 px border; "Back" fills it inset by one unit.
-    body = obj("Panel", components=[rect([1, 1], [1, 1], [1, 1], [-8, -76], [300, 420]),
+    # Below the map switch and its caption, which stand at the right edge under the enemy's counters.
+    body = obj("Panel", components=[rect([1, 1], [1, 1], [1, 1], [-8, -150], [300, 420]),
                                     {"type": "Image", "color": border}],
                children=[
                    obj("Back", components=[fill(1), {"type": "Image", "color": panel_bg,
@@ -740,7 +743,12 @@ def screens_ui():
     canvas = obj("Canvas_Screens", components=[{"type": "Canvas", "sortOrder": 10},
                                                rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
                  children=[popup, help_screen, pause, game_over, rating, ad])
-    return obj("UICamera_Dialogs", children=[canvas])
+    # The research dialog scales between the width and the height, as the tower panel does, so that its
+    # texts stay readable in small windows; the pause menu and the end of a level draw over it.
+    perks = obj("Canvas_Perks", components=[{"type": "Canvas", "sortOrder": 9, "matchWidthOrHeight": 0.5},
+                                            rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])],
+                children=[perk_screen_ui.level_screen()])
+    return obj("UICamera_Dialogs", children=[canvas, perks])
 
 
 RIG_PITCH = 57

@@ -4,6 +4,8 @@ quit over a quiet view of the battlefield's colours."""
 import json
 import os
 
+import perk_screen_ui
+
 PANEL, TEXT, TEXT2, BLUE, GREY = "#11151cd9", "#e8ecf2", "#9aa4b2", "#2f7cf6", "#3a4457"
 
 
@@ -63,7 +65,10 @@ def scene():
     ])
     canvas = obj("Canvas_Menu", [{"type": "Canvas", "sortOrder": 0},
                                  rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), {"type": "Demo_Menu"}],
-                 children=[panel, preview])
+                 children=[panel, perk_screen_ui.menu_screen(), preview])
+    # The menu's perk manager sells only: its purchases change nothing in a level. The points are the
+    # scene's own, since nothing carries research over from a level yet.
+    perks = obj("PerkManager", [{"type": "PerkManager", "inGameScene": False, "rsc": 3}])
     ground = [
         obj("Ground", [{"type": "MeshRenderer", "mesh": "quad", "color": "#3e6b3a", "size": [60, 1, 40],
                         "sortingOrder": -10}], position=[0, 0, 0]),
@@ -72,7 +77,7 @@ def scene():
     ]
     camera = obj("Main Camera", [{"type": "Camera", "isMain": True, "fieldOfView": 45,
                                   "backgroundColor": "#1c2433"}], position=[6, 14, -14], rotation=[50, 0, 0])
-    return {"objects": ground + [camera, canvas]}
+    return {"objects": ground + [camera, perks, canvas]}
 
 
 def main():

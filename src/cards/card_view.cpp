@@ -14,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/world.h"
+#include "platform/ui/ui_events.h"
 #include "platform/ui/ui_widgets.h"
 #include "units/unit_tower.h"
 
@@ -322,6 +323,13 @@ void UIBuildButton::Update() {
         press = press || t.phase == engine::TouchPhase::Began;
     }
     hovered_ = CardAt(pointer);
+    // A dialog drawn over the hands (the research screen, a menu) takes the press itself.
+    if (press && hovered_ >= 0) {
+        const std::vector<engine::GameObject*> hits = engine::RaycastUI(eng->world(), pointer);
+        if (!hits.empty() && hits.front() != widgets_[size_t(hovered_)].obj) {
+            press = false;
+        }
+    }
     // The press goes out as a command when the window records; its money check and message are part of
     // the game.
     if (press && hovered_ >= 0 && hand.temp_card_id < 0 && !hand.is_animation_running && !hand.is_dnd_in_progress) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "core/game_control.h"
+#include "core/language.h"
+#include "core/system_language.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -125,9 +127,23 @@ std::vector<int> TDSave::LoadPerk() {
     return LoadList(kPerkCount, kPerkIDPrefix);
 }
 
+std::string TDSave::LoadLanguage() {
+    engine::Prefs* p = Store();
+    if (!p || !p->HasKey(kLanguage)) {
+        return {};
+    }
+    return p->GetInt(kLanguage) == 1 ? "ru" : "en";
+}
+
+void TDSave::ToggleLanguage() {
+    const bool russian = CurrentLanguage() == Language::Russian;
+    ApplyGameLanguage(russian ? "en" : "ru");
+    Set(kLanguage, russian ? 0 : 1);
+}
+
 bool TDSave::IsKnownKey(const std::string& key) {
     for (const char* k :
-         {kFlag, kTargetLevel, kRateDisabled, kHighestLvlID, kRscCount, kPerkRsc, kPerkCount}) {
+         {kFlag, kTargetLevel, kRateDisabled, kHighestLvlID, kRscCount, kPerkRsc, kPerkCount, kLanguage}) {
         if (key == k) {
             return true;
         }

@@ -18,6 +18,8 @@ public:
     static constexpr const char* kPerkRsc = "ZORV_PerkRsc";
     static constexpr const char* kPerkCount = "ZORV_PerkCount";
     static constexpr const char* kPerkIDPrefix = "ZORV_PerkID_";
+    // The language the player chose in a menu: 1 Russian, 0 English; absent until a menu switches it.
+    static constexpr const char* kLanguage = "ZORV_Language";
     // Longest list read back; a larger stored count is damage, not progress.
     static constexpr int kMaxListCount = 1024;
 
@@ -29,6 +31,10 @@ public:
     static void StoreTargetLevel(int level);
     static bool IsRateDisabled();
     static void SetRateDisabled(bool disabled);
+    // "ru", "en", or empty when no menu has chosen one yet (the device's language then decides).
+    static std::string LoadLanguage();
+    // The language switch of every menu: the other language at once, and kept for later runs.
+    static void ToggleLanguage();
 
     // The caches the save reads (the money manager's carry-over list, the perk manager's currency and
     // purchases). Their subsystems fill these; empty ones save nothing (0 entries, 0 currency).

@@ -2,12 +2,57 @@
 
 #include <cmath>
 
+#include "core/item_db.h"
 #include "core/text_localization.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
+#include "progression/perk.h"
 #include "progression/perk_manager.h"
 
 namespace ZORV {
+
+std::string PerkUnavailableText(const Perk& perk, Language language) {
+    if (language != Language::Russian) {
+        return perk.GetDespUnavailable();
+    }
+    switch (perk.status) {
+    case Perk::_Status::PrereqNoMet: {
+        std::string s = "нужно: ";
+        for (size_t i = 0; i < perk.prereq.size(); ++i) {
+            const db::TDItem* p = Perk_DB::GetPrefab(perk.prereq[i]);
+            s += (i ? ", " : "") + (p ? text_localization::get_locale(Language::Russian, p->name)
+                                      : std::to_string(perk.prereq[i]));
+        }
+        return s;
+    }
+    case Perk::_Status::InsufficientPP:
+        return "доступно после " + std::to_string(perk.minPerkCount) + " исследований";
+    case Perk::_Status::InsufficientWave:
+        return "доступно после волны " + std::to_string(perk.minWave);
+    case Perk::_Status::InsufficientLvl:
+        return "доступно позже в игре";
+    default:
+        return "";
+    }
+}
+
+std::string PerkItemLine(Perk& perk, Language language) {
+    const bool ru = language == Language::Russian;
+    if (perk.IsPurchased()) {
+        return ru ? "Изучено" : "Researched";
+    }
+    if (!perk.IsAvailable()) {
+        return PerkUnavailableText(perk, language);
+    }
+    if (PerkManager::UseRscManagerForCost()) {
+        std::string s = ru ? "Цена:" : "Cost:";
+        for (float v : perk.GetPurchaseCostRsc()) {
+            s += " " + std::to_string(int(engine::RoundHalfEven(v)));
+        }
+        return s;
+    }
+    return (ru ? "Цена: " : "Cost: ") + std::to_string(perk.GetPurchaseCost());
+}
 
 void PerkScreenModel::BuildGenerated() {
     items.clear();

@@ -6,7 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "core/language.h"
+
 namespace ZORV {
+
+class Perk;
+
+// Why the perk cannot be bought, in the player's language: in English the perk's own text
+// (Perk::GetDespUnavailable), in Russian the same facts; empty for a perk that can be bought. Call after
+// the perk's status is fresh (UpdateStatus).
+std::string PerkUnavailableText(const Perk& perk, Language language);
+// The one-line state an item shows under its name: researched, the price, or why it is locked.
+std::string PerkItemLine(Perk& perk, Language language);
 
 struct PerkScreenItem {
     int linkedPerkIdx = -1; // index into the manager's perk list; -1: the item has no perk

@@ -92,11 +92,7 @@ void Demo_Menu::Start() {
     BindButton(root, "Panel/Quit", kQuit);
     UIActions::Register(kContinue, [this] { Open(reached_); });
     UIActions::Register(kLanguage, [this] {
-        const bool russian = CurrentLanguage() == Language::Russian;
-        ApplyGameLanguage(russian ? "en" : "ru");
-        if (engine::Engine* eng = engine::Engine::Current()) {
-            eng->prefs().SetInt("ZORV_Language", russian ? 0 : 1);
-        }
+        TDSave::ToggleLanguage();
         ShowLanguage();
     });
     UIActions::Register(kQuit, [] {

@@ -191,11 +191,7 @@ void UIPauseScreen::OnSoundButton() {
 }
 
 void UIPauseScreen::OnLanguageButton() {
-    const bool russian = CurrentLanguage() == Language::Russian;
-    ApplyGameLanguage(russian ? "en" : "ru");
-    if (engine::Engine* eng = engine::Engine::Current()) {
-        eng->prefs().SetInt("ZORV_Language", russian ? 0 : 1);
-    }
+    TDSave::ToggleLanguage();
     UpdateSettingLabels();
     SetText(lvl_name, PauseTitle(GameControl::current_lvl));
 }

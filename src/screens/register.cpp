@@ -30,6 +30,7 @@
 #include "screens/level_hud.h"
 #include "screens/level_start_popup.h"
 #include "screens/pause_screen.h"
+#include "screens/perk_screen.h"
 #include "screens/rate_dialog.h"
 #include "ui/game_freeze.h"
 #include "ui/register.h"
@@ -89,6 +90,7 @@ void InstallHudHooks() {
     // The HUD's buttons that open screens or switch the map do it through player commands.
     HudHooks::showPauseScreen = [] { UIActions::Press("pause.toggle"); };
     HudHooks::showHelpScreen = [] { UIActions::Press("help.open"); };
+    HudHooks::showPerkScreen = [] { UIActions::Press("perks.open"); };
     HudHooks::sendSwitchMap = [] {
         PlayerCommand c;
         c.action = CommandAction::SwitchMap;
@@ -153,6 +155,7 @@ void RegisterScreenComponents(engine::ComponentRegistry& r) {
     r.Register<confirm>();
     r.Register<rate>();
     r.Register<help_scr>();
+    r.Register<UIPerkScreen>();
 }
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {

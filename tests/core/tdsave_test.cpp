@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_control.h"
+#include "core/language.h"
 #include "core/register.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -55,6 +56,22 @@ TEST(TDSave, ValuesRoundTripUnderTheirExactKeys) {
     EXPECT_EQ(TDSave::LoadRsc(), (std::vector<int>{120, 3, 0}));
     eng.prefs().SetInt("ZORV_PerkCount", -4);
     EXPECT_TRUE(TDSave::LoadPerk().empty());
+}
+
+TEST(TDSave, TheLanguageSwitchFlipsTheGameAndKeepsTheChoiceUnderItsKnownKey) {
+    engine::Engine eng;
+    ZORV::SetCurrentLanguage(ZORV::Language::English);
+    EXPECT_EQ(TDSave::LoadLanguage(), "");
+    TDSave::ToggleLanguage();
+    EXPECT_EQ(ZORV::CurrentLanguage(), ZORV::Language::Russian);
+    EXPECT_EQ(eng.prefs().GetInt(TDSave::kLanguage, -1), 1);
+    EXPECT_EQ(TDSave::LoadLanguage(), "ru");
+    TDSave::ToggleLanguage();
+    EXPECT_EQ(ZORV::CurrentLanguage(), ZORV::Language::English);
+    EXPECT_EQ(TDSave::LoadLanguage(), "en");
+    // A store holding the choice is not reported as coming from a later version.
+    EXPECT_TRUE(TDSave::IsKnownKey("ZORV_Language"));
+    EXPECT_TRUE(TDSave::CheckStore().unknownKeys.empty());
 }
 
 TEST(TDSave, StoredLevelsBelowTwoAreNotProgress) {

@@ -14,11 +14,11 @@ launch_level "${run[@]}"
 click 456 320 2.5
 click 456 320 0.6
 # Panel parts in the 1366x768 window, English: priority button, upgrade button 0.
-click 1256 299 0.5
-click 1112 240 0.8
+click 1256 373 0.5
+click 1112 314 0.8
 # Open it again and sell: nothing is sold before the dialog's yes (left of the centre, below the question).
 click 456 320 0.6
-click 1208 356 0.8
+click 1208 430 0.8
 click 543 474 1.2
 wait_exit
 replay "${run[@]}"
