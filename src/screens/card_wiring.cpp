@@ -1,0 +1,109 @@
+#include "screens/card_wiring.h"
+
+#include "cards/card_hand.h"
+#include "cards/card_hooks.h"
+#include "cards/ui_build_button.h"
+#include "core/game_control.h"
+#include "economy/enemy_panel.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/object.h"
+#include "platform/ui/ui_widgets.h"
+#include "presentation/camera_control.h"
+#include "screens/ui_hud.h"
+#include "screens/ui_hud_button.h"
+#include "ui/command_runner.h"
+#include "ui/player_command.h"
+#include "ui/ui_tower_select.h"
+
+namespace ZORV {
+
+namespace {
+
+void Nudge(engine::GameObject* o, engine::Vec2 step) {
+    if (engine::RectTransform* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr) {
+        rt->anchoredPosition = rt->anchoredPosition + step;
+    }
+}
+
+// The counters and the buttons beside them travel with the first card of a lowering or raising; the help
+// button and the next-wave button keep their places.
+void MoveHud(engine::Vec2 step) {
+    if (UIHUD* hud = UIHUD::instance.get()) {
+        Nudge(&hud->gameObject(), step);
+    }
+    if (UIHUDButton* b = UIHUDButton::instance.get()) {
+        for (const HudItem* item : {&b->buttonFF, &b->buttonMode, &b->buttonPause, &b->buttonMenu}) {
+            Nudge(item->root(), step);
+        }
+    }
+}
+
+float HelpButtonX() {
+    UIHUDButton* b = UIHUDButton::instance.get();
+    engine::GameObject* o = b ? b->buttonHelp.root() : nullptr;
+    engine::RectTransform* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+    // Without a help button the countdown never finds one to show.
+    return rt ? rt->anchoredPosition.x : 0.f;
+}
+
+void Analytics(const char* name, const char* key, const std::string& value) {
+    engine::Engine* eng = engine::Engine::Current();
+    if (!eng) {
+        return;
+    }
+    engine::AnalyticsParams params{{key, value}};
+    params.emplace_back("current_lvl", GameControl::current_lvl);
+    params.emplace_back("tutorial_step", GameControl::tutorial_step);
+    eng->analytics().CustomEvent(name, std::move(params));
+}
+
+// The camera ends a drag whose tower is gone while the hands are still down. It goes out as the same
+// cancel a right click sends, so a recording carries it and its replay needs no camera to repeat it.
+void CancelCardDrag(bool /*success*/) {
+    CardHand* hand = UIBuildButton::Hand();
+    if (!hand || !hand->is_dnd_in_progress || hand->last_dnd_card < 0) {
+        return;
+    }
+    PlayerCommand c;
+    c.action = CommandAction::Card;
+    c.card = hand->last_dnd_card;
+    c.rightHand = CardHand::is_hand_card(Hand::Right, c.card);
+    c.cancel = true;
+    SendPlayerCommand(std::move(c));
+}
+
+} // namespace
+
+void InstallCardWiring() {
+    CardHooks::move_hud = MoveHud;
+    CardHooks::show_drag_preview = [](UnitTower* prototype) {
+        if (prototype) {
+            UITowerSelect::Show(prototype, false);
+        }
+    };
+    CardHooks::hide_panel = [] { UITowerSelect::Hide(false); };
+    // The flight is the map switch's own path (the rig's screen moves), and it runs inside the card
+    // command that takes the card up, so a replay switches the map at the same step.
+    CardHooks::fly_camera_to_map = [](bool own, std::function<void()> done) {
+        if (own) {
+            CameraControl::move_to_towers_screen(true, std::move(done));
+        } else {
+            CameraControl::move_to_attack_screen(true, std::move(done));
+        }
+    };
+    CardHooks::set_screen_scroll = [](bool on) {
+        on ? CameraControl::enable_screen_scroll() : CameraControl::disable_screen_scroll();
+    };
+    CardHooks::set_pause_mode = [] { UIHUDButton::set_pause_mode(); };
+    CardHooks::set_play_mode = [] { UIHUDButton::set_play_mode(); };
+    CardHooks::help_button_x = HelpButtonX;
+    CardHooks::help_button_activate = [] { UIHUDButton::button_help_activate(); };
+    CardHooks::analytics = Analytics;
+    CardHooks::enemy_side = [] { return enemy_panel::is_enemy_mode_avaiable(); };
+
+    CameraControlHooks::cardsInNormalPosition = [] { return CardHand::is_cards_in_normal_position; };
+    CameraControlHooks::stopCardDrag = CancelCardDrag;
+    CameraControlHooks::hideTowerPanel = [] { UITowerSelect::Hide(false); };
+}
+
+} // namespace ZORV
