@@ -45,6 +45,7 @@ void CardHooks::Clear() {
     is_upgrade_tutor_shown = {};
     analytics = {};
     enemy_side = {};
+    drag_view_settled = {};
     take_card = {};
     marker_hide = {};
     show_lesson = {};

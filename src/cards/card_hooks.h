@@ -43,6 +43,9 @@ struct CardHooks {
     // A press on a card in the window; sends it on as a player command. Empty: the press is carried out
     // here.
     static inline std::function<void(int card)> take_card;
+    // The view has come to rest during the drag of `card` (once per drag): where it may be dropped is
+    // told to the log, for tools that drive the window. Empty: nothing.
+    static inline std::function<void(int card)> drag_view_settled;
     // The scene has an enemy side (an attack hand is dealt). Empty: the enemy panel's answer.
     static inline std::function<bool()> enemy_side;
 

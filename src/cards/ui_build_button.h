@@ -91,6 +91,14 @@ private:
     };
     void BuildWidgets();
     void MakeGlyph(Widget& w, const std::string& unitName);
+    // Log lines for tools that drive the window: the cards' places once the hands rest, and the drop
+    // cells once the view rests during a drag.
+    void TellPlaces();
+    int restFrames_ = 0;
+    int stillFrames_ = 0;
+    bool dragTold_ = false;
+    engine::Vec3 lastCamPos_;
+    float lastFov_ = 0;
     Subscription<UnitTower*> newTowerSub_;
     std::vector<Widget> widgets_;
     int hovered_ = -1;

@@ -1,10 +1,20 @@
 #include "screens/card_wiring.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "cards/card_hand.h"
 #include "cards/card_hooks.h"
 #include "cards/ui_build_button.h"
 #include "core/game_control.h"
 #include "economy/enemy_panel.h"
+#include "economy/range_indicator.h"
+#include "economy/tower_manager.h"
+#include "map/build_platform.h"
+#include "platform/engine/log.h"
+#include "platform/render/camera.h"
+#include "ui/apply_command.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/object.h"
 #include "platform/ui/ui_widgets.h"
@@ -13,6 +23,7 @@
 #include "screens/ui_hud_button.h"
 #include "ui/command_runner.h"
 #include "ui/player_command.h"
+#include "ui/ui_dnd_status_overlay.h"
 #include "ui/ui_tower_select.h"
 
 namespace ZORV {
@@ -72,11 +83,81 @@ void CancelCardDrag(bool /*success*/) {
     SendPlayerCommand(std::move(c));
 }
 
+// The cells nearest the middle of the view where the dragged card's building may be dropped, in window
+// pixels (origin top left), off the cards and the HUD. For tools that drive the window.
+void TellDropCells(int card) {
+    CardHand* hand = UIBuildButton::Hand();
+    engine::Camera* cam = engine::Camera::main();
+    if (!hand || !cam || card < 0 || card >= int(hand->buildableList.size())) {
+        return;
+    }
+    UnitTower* proto = hand->buildableList[size_t(card)].tower;
+    if (!proto) {
+        return;
+    }
+    const float w = float(engine::Screen::width), h = float(engine::Screen::height);
+    const UIBuildButton* panel = UIBuildButton::instance.get();
+    struct Cell {
+        float d;
+        std::string name;
+        int x, y;
+    };
+    std::vector<Cell> cells;
+    std::vector<BuildPlatform*> platforms;
+    for (const auto* list : {&TowerManager::platform_list, &TowerManager::platform_list_top,
+                             &TowerManager::platform_list_bottom}) {
+        for (const engine::Ref<BuildPlatform>& ref : *list) {
+            if (ref.get() && std::find(platforms.begin(), platforms.end(), ref.get()) == platforms.end()) {
+                platforms.push_back(ref.get());
+            }
+        }
+    }
+    for (BuildPlatform* p : platforms) {
+        for (int node = 0; node < int(p->GetNodeGraph().size()); ++node) {
+            if (!NodeHasRoom(p, node, proto->IsResource())) {
+                continue;
+            }
+            const SelectInfo s = TowerManager::NodeAnswer(p, node);
+            if (!s.HasValidPoint() || !s.AvailableForBuild() || !s.CanBuildTower(proto->prefabID)) {
+                continue;
+            }
+            const engine::Vec3 at = cam->WorldToScreenPoint(s.GetPos());
+            const float top = h - at.y;
+            // Not under a card, the HUD or the map button, nor at a scrolling edge.
+            if (at.z <= 0 || at.x < 0.15f * w || at.x > 0.85f * w || top < 0.12f * h || top > h - 30 ||
+                (panel && panel->CardAt({at.x, at.y}) >= 0)) {
+                continue;
+            }
+            const float dx = at.x - 0.5f * w, dy = top - 0.4f * h;
+            cells.push_back({dx * dx + dy * dy, p->name() + "/" + std::to_string(node), int(at.x), int(top)});
+        }
+    }
+    std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.d < b.d; });
+    engine::LogInfo("card drag: the view rests, ", cells.size(), " free cells on view for card ", card);
+    for (size_t i = 0; i < cells.size() && i < 3; ++i) {
+        engine::LogInfo("card drag: free cell ", cells[i].name, " at window ", cells[i].x, " ", cells[i].y);
+    }
+}
+
+// The drag label and the range ring follow the tower under the pointer in the window; a replay has no
+// pointer and no such tower, so what they last showed stays out of the game's state.
+void KeepDragViewOutOfState() {
+    if (RangeIndicator* ring = RangeIndicator::instance.get()) {
+        ring->gameObject().SetViewOnly(true);
+    }
+    if (UIDnDStatusOverlay* label = UIDnDStatusOverlay::instance.get()) {
+        if (engine::GameObject* o = label->dndLabelObj.get()) {
+            o->SetViewOnly(true);
+        }
+    }
+}
+
 } // namespace
 
 void InstallCardWiring() {
     CardHooks::move_hud = MoveHud;
     CardHooks::show_drag_preview = [](UnitTower* prototype) {
+        KeepDragViewOutOfState();
         if (prototype) {
             UITowerSelect::Show(prototype, false);
         }
@@ -100,6 +181,7 @@ void InstallCardWiring() {
     CardHooks::help_button_activate = [] { UIHUDButton::button_help_activate(); };
     CardHooks::analytics = Analytics;
     CardHooks::enemy_side = [] { return enemy_panel::is_enemy_mode_avaiable(); };
+    CardHooks::drag_view_settled = TellDropCells;
 
     CameraControlHooks::cardsInNormalPosition = [] { return CardHand::is_cards_in_normal_position; };
     CameraControlHooks::stopCardDrag = CancelCardDrag;
