@@ -94,6 +94,32 @@ const std::vector<Part>& UIBuildButton::GlyphFor(const std::string& n) {
         return guidance;
     }
     if (Has(n, "Factory")) {
+        // The hall with a mark of the unit it makes, so factories of different units tell apart.
+        static const auto with = [](std::vector<Part> mark) {
+            std::vector<Part> g = factory;
+            g.insert(g.end(), mark.begin(), mark.end());
+            return g;
+        };
+        static const std::vector<Part> scout = with({{"circle", -12, 16, 12, 12, kGold}});
+        static const std::vector<Part> buggy = with({{"circle", -18, 14, 10, 10, kGold}, {"circle", -4, 14, 10, 10, kGold}});
+        static const std::vector<Part> heavy = with({{"", -10, 15, 22, 12, kGold}});
+        static const std::vector<Part> rocket = with({{"diamond", -10, 18, 10, 20, kGold}});
+        static const std::vector<Part> tank = with({{"", -14, 13, 16, 10, kGold}, {"", -2, 16, 14, 4, kGold}});
+        if (Has(n, "Scout")) {
+            return scout;
+        }
+        if (Has(n, "Buggy")) {
+            return buggy;
+        }
+        if (Has(n, "Heavy")) {
+            return heavy;
+        }
+        if (Has(n, "Rocket")) {
+            return rocket;
+        }
+        if (Has(n, "Tank")) {
+            return tank;
+        }
         return factory;
     }
     return base;
