@@ -46,6 +46,7 @@ void CardHooks::Clear() {
     analytics = {};
     enemy_side = {};
     drag_view_settled = {};
+    fade_panel = {};
     take_card = {};
     marker_hide = {};
     show_lesson = {};

@@ -53,6 +53,11 @@ public:
     // Card `idx` builds `tower` from now on.
     static void ReplaceBuildable(int idx, UnitTower* tower);
 
+    // The panel fades in and out as the game's other panels do. Show fades in over 0.25 s (`instant` is
+    // not used, as for the build menu); Hide hides at once unless `instant` is false.
+    static void Show(bool instant = false);
+    static void Hide(bool instant = true);
+
     // The scene's card hand; null without a card panel.
     static CardHand* Hand();
 

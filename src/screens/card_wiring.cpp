@@ -23,7 +23,9 @@
 #include "screens/ui_hud_button.h"
 #include "ui/command_runner.h"
 #include "ui/player_command.h"
+#include "ui/ui.h"
 #include "ui/ui_dnd_status_overlay.h"
+#include "ui/ui_screen.h"
 #include "ui/ui_tower_select.h"
 
 namespace ZORV {
@@ -152,6 +154,24 @@ void KeepDragViewOutOfState() {
     }
 }
 
+// The card panel fades as a UIScreen does, through the same fade routine.
+void FadeCardPanel(engine::GameObject* panel, bool show, bool instant) {
+    engine::CanvasGroup* g = panel ? panel->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (!g) {
+        return;
+    }
+    if (show) {
+        g->interactable = true;
+        g->blocksRaycasts = true;
+        UI::FadeIn(g, UIScreen::kFadeDuration, panel);
+    } else if (instant) {
+        UI::Fade(g, 0, 0, 0);
+        panel->SetActive(false);
+    } else {
+        UI::FadeOut(g, UIScreen::kFadeDuration, panel);
+    }
+}
+
 } // namespace
 
 void InstallCardWiring() {
@@ -182,6 +202,7 @@ void InstallCardWiring() {
     CardHooks::analytics = Analytics;
     CardHooks::enemy_side = [] { return enemy_panel::is_enemy_mode_avaiable(); };
     CardHooks::drag_view_settled = TellDropCells;
+    CardHooks::fade_panel = FadeCardPanel;
 
     CameraControlHooks::cardsInNormalPosition = [] { return CardHand::is_cards_in_normal_position; };
     CameraControlHooks::stopCardDrag = CancelCardDrag;

@@ -156,3 +156,34 @@ TEST_F(CardWiring, TheCameraEndsALoweredDragWithARecordedCancel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CardWiring, TheCardPanelFadesOutAndInLikeTheOtherPanels) {
+    Start();
+    engine::GameObject* panel = eng.world().FindPath("ZORV/UI/UICamera/Canvas_BuildButtons");
+    ASSERT_NE(panel, nullptr);
+    engine::CanvasGroup* g = panel->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_FLOAT_EQ(g->alpha, 1);
+    EXPECT_TRUE(panel->activeSelf());
+    ZORV::UIBuildButton::Hide(false);
+    Frames(5);
+    // A fade counts real time: a tenth of a second into the quarter, part of the way out.
+    EXPECT_GT(g->alpha, 0.f);
+    EXPECT_LT(g->alpha, 1.f);
+    EXPECT_TRUE(panel->activeSelf());
+    Frames(15);
+    EXPECT_FALSE(panel->activeSelf());
+    ZORV::UIBuildButton::Show();
+    Frames(1);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_LT(g->alpha, 1.f);
+    Frames(20);
+    EXPECT_FLOAT_EQ(g->alpha, 1);
+    // Hidden at once by default.
+    ZORV::UIBuildButton::Hide();
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+} // namespace

@@ -73,7 +73,7 @@ TEST(LevelTwoWin, TheRecordedCardGameEndsInThePlayersWin) {
     EXPECT_EQ(o.enemyLife, 0);
     // Every pause, take-up and drop of the file went through: a refused drop would be a card not played.
     EXPECT_EQ(o.applied, o.total);
-    EXPECT_EQ(o.hash, "dd74bf90ee18a715");
+    EXPECT_EQ(o.hash, "bb56a0ea2bea0ef7");
 }
 
 } // namespace

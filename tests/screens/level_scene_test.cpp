@@ -202,7 +202,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "f0be266d812695f3");
+    EXPECT_STREQ(hex, "0d9cca2dd0a900db");
     ZORV::ResetGameStatics();
 }
 
