@@ -79,7 +79,6 @@ while step < 60000:
             {"step": step, "action": "card", "hand": side, "card": cid, "point": spot}]
     trial, trial_log = run(commands + play, (step + 60) * STEP)
     used.add(tuple(spot))
-    drop = json.dumps(play[2], separators=(",", ":"))[1:-1]
     if re.search(r'command \{[^}]*' + re.escape('"card":%d' % cid) + r'[^}]*"point".* applied', trial_log) and \
             trial["towers_player"] > summary["towers_player"]:
         commands += play
