@@ -255,7 +255,9 @@ bool CardHand::PlayCard(int card_id, const std::function<bool()>& build) {
             engine::LogInfo("card hand: card ", card_id, " played while the cards move");
             return false;
         }
-        // Taken up and lowered at once: the drag's own lowering has no frames to run in here.
+        // Taken up and lowered at once: the drag's own lowering has no frames to run in here. The freeze
+        // is the drag's too, so that its end returns to the speed it interrupted.
+        Pause();
         is_dnd_in_progress = true;
         is_pause_was_set_by_zoom = true;
         last_dnd_card = card_id;

@@ -45,6 +45,8 @@ void CardHooks::Clear() {
     is_upgrade_tutor_shown = {};
     analytics = {};
     enemy_side = {};
+    drag_view_settled = {};
+    fade_panel = {};
     take_card = {};
     marker_hide = {};
     show_lesson = {};
@@ -333,8 +335,9 @@ void CardHand::DealOne(Hand h) {
     if (get_slot_index_by_card(h, id) <= 0) {
         set_card_to_slot(h, id, DECK_SLOT_INDEX);
     }
-    engine::LogInfo("card hand: card ", id, " dealt to the ", left ? "left" : "right", " hand, code ",
-                    get_slot_index_by_card(h, id));
+    engine::LogInfo("card hand: card ", id, " (", Valid(id) ? buildableList[size_t(id)].unitName : "", ", ",
+                    Valid(id) ? buildableList[size_t(id)].cost : 0.f, ") dealt to the ", left ? "left" : "right",
+                    " hand, code ", get_slot_index_by_card(h, id));
     anim_start({id}, kDealFrames, {start}, {}, [this] { fill_user_hand(); }, false);
 }
 

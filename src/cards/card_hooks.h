@@ -7,6 +7,10 @@
 
 #include "platform/engine/math.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace ZORV {
 
 class UnitTower;
@@ -43,6 +47,12 @@ struct CardHooks {
     // A press on a card in the window; sends it on as a player command. Empty: the press is carried out
     // here.
     static inline std::function<void(int card)> take_card;
+    // The view has come to rest during the drag of `card` (once per drag): where it may be dropped is
+    // told to the log, for tools that drive the window. Empty: nothing.
+    static inline std::function<void(int card)> drag_view_settled;
+    // The card panel's fade, as every fading panel of the game has it: in over 0.25 s real time or at once,
+    // out at once or over 0.25 s and then inactive. Empty: shown or hidden at once.
+    static inline std::function<void(engine::GameObject* panel, bool show, bool instant)> fade_panel;
     // The scene has an enemy side (an attack hand is dealt). Empty: the enemy panel's answer.
     static inline std::function<bool()> enemy_side;
 

@@ -15,6 +15,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/world.h"
 #include "platform/ui/ui_events.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui_widgets.h"
 #include "units/unit_tower.h"
 
@@ -94,6 +95,32 @@ const std::vector<Part>& UIBuildButton::GlyphFor(const std::string& n) {
         return guidance;
     }
     if (Has(n, "Factory")) {
+        // The hall with a mark of the unit it makes, so factories of different units tell apart.
+        static const auto with = [](std::vector<Part> mark) {
+            std::vector<Part> g = factory;
+            g.insert(g.end(), mark.begin(), mark.end());
+            return g;
+        };
+        static const std::vector<Part> scout = with({{"circle", -12, 16, 12, 12, kGold}});
+        static const std::vector<Part> buggy = with({{"circle", -18, 14, 10, 10, kGold}, {"circle", -4, 14, 10, 10, kGold}});
+        static const std::vector<Part> heavy = with({{"", -10, 15, 22, 12, kGold}});
+        static const std::vector<Part> rocket = with({{"diamond", -10, 18, 10, 20, kGold}});
+        static const std::vector<Part> tank = with({{"", -14, 13, 16, 10, kGold}, {"", -2, 16, 14, 4, kGold}});
+        if (Has(n, "Scout")) {
+            return scout;
+        }
+        if (Has(n, "Buggy")) {
+            return buggy;
+        }
+        if (Has(n, "Heavy")) {
+            return heavy;
+        }
+        if (Has(n, "Rocket")) {
+            return rocket;
+        }
+        if (Has(n, "Tank")) {
+            return tank;
+        }
         return factory;
     }
     return base;
@@ -330,6 +357,7 @@ void UIBuildButton::Update() {
             press = false;
         }
     }
+    TellPlaces();
     // The press goes out as a command when the window records; its money check and message are part of
     // the game.
     if (press && hovered_ >= 0 && hand.temp_card_id < 0 && !hand.is_animation_running && !hand.is_dnd_in_progress) {
@@ -338,6 +366,49 @@ void UIBuildButton::Update() {
             pendingTake_ = hovered_;
         } else {
             TakeUp(hovered_, true);
+        }
+    }
+}
+
+} // namespace ZORV
+
+namespace ZORV {
+
+void UIBuildButton::TellPlaces() {
+    const bool moving = hand.is_animation_running || !hand.is_card_inited || hand.is_dnd_in_progress;
+    restFrames_ = moving ? 0 : restFrames_ + 1;
+    // The widgets take the cards' places a frame after the model, and are laid out a frame later.
+    if (restFrames_ == 3) {
+        const float height = float(engine::Screen::height);
+        for (ZORV::Hand side : {ZORV::Hand::Left, ZORV::Hand::Right}) {
+            for (int code = 2; code <= CardHand::available_player_hand_slots + 1; ++code) {
+                const int id = hand.get_card_id_by_slot_index(side, code, false);
+                if (id < 0 || size_t(id) >= widgets_.size() || !widgets_[size_t(id)].rt) {
+                    continue;
+                }
+                const engine::Rect r = widgets_[size_t(id)].rt->screenRect();
+                const CardProto& p = hand.buildableList[size_t(id)];
+                engine::LogInfo("card hand: at rest, card ", id, " (", p.unitName, ", ", p.cost, ") ",
+                                side == ZORV::Hand::Left ? "left" : "right", " code ", code, " at window ",
+                                int(r.x + r.width / 2), " ", int(height - (r.y + r.height / 2)));
+            }
+        }
+    }
+    engine::Camera* cam = engine::Camera::main();
+    if (!hand.is_dnd_in_progress || !cam) {
+        dragTold_ = false;
+        stillFrames_ = 0;
+        return;
+    }
+    const engine::Vec3 pos = cam->transform().position();
+    const bool still = (pos - lastCamPos_).SqrLength() < 1e-8f && cam->fieldOfView == lastFov_;
+    stillFrames_ = still ? stillFrames_ + 1 : 0;
+    lastCamPos_ = pos;
+    lastFov_ = cam->fieldOfView;
+    if (!dragTold_ && stillFrames_ >= 10 && !hand.is_animation_running) {
+        dragTold_ = true;
+        if (CardHooks::drag_view_settled) {
+            CardHooks::drag_view_settled(hand.last_dnd_card);
         }
     }
 }

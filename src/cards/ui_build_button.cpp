@@ -1,10 +1,12 @@
 #include "cards/ui_build_button.h"
 
+#include "cards/card_hooks.h"
 #include "economy/tower_manager.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_widgets.h"
 #include "units/unit_tower.h"
 #include "core/zorv.h"
 
@@ -17,6 +19,10 @@ void UIBuildButton::VisitFields(engine::FieldVisitor& v) {
 void UIBuildButton::Awake() {
     instance.Set(this);
     CardHand::instance = &hand;
+    // A fading panel: its alpha lives on a canvas group of its own.
+    if (!gameObject().GetComponent<engine::CanvasGroup>()) {
+        gameObject().AddComponent<engine::CanvasGroup>();
+    }
     hand.stop_dnd_deferred = [this](bool ok) { hand.stop_dnd(ok); };
 }
 
@@ -31,6 +37,11 @@ void UIBuildButton::OnDisable() {
 void UIBuildButton::Start() {
     BuildCards();
     UpdateBuildableStatus();
+    // The drag-and-drop hands are on view from the start.
+    if (engine::CanvasGroup* g = gameObject().GetComponent<engine::CanvasGroup>()) {
+        g->alpha = 1;
+    }
+    gameObject().SetActive(true);
     // The base may have been placed before this panel listened.
     if (!hand.is_card_inited && !hand.is_animation_running) {
         for (UnitTower* t : TowerManager::GetActiveTowerList()) {
@@ -46,6 +57,28 @@ void UIBuildButton::OnDestroy() {
     instance.Release(this);
     if (CardHand::instance == &hand) {
         CardHand::instance = nullptr;
+    }
+}
+
+void UIBuildButton::Show(bool /*instant*/) {
+    if (UIBuildButton* b = instance.get()) {
+        if (CardHooks::fade_panel) {
+            CardHooks::fade_panel(&b->gameObject(), true, false);
+        } else {
+            b->gameObject().SetActive(true);
+        }
+    }
+}
+
+void UIBuildButton::Hide(bool instant) {
+    UIBuildButton* b = instance.get();
+    if (!b || !b->gameObject().activeSelf()) {
+        return;
+    }
+    if (CardHooks::fade_panel) {
+        CardHooks::fade_panel(&b->gameObject(), false, instant);
+    } else {
+        b->gameObject().SetActive(false);
     }
 }
 

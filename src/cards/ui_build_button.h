@@ -53,6 +53,11 @@ public:
     // Card `idx` builds `tower` from now on.
     static void ReplaceBuildable(int idx, UnitTower* tower);
 
+    // The panel fades in and out as the game's other panels do. Show fades in over 0.25 s (`instant` is
+    // not used, as for the build menu); Hide hides at once unless `instant` is false.
+    static void Show(bool instant = false);
+    static void Hide(bool instant = true);
+
     // The scene's card hand; null without a card panel.
     static CardHand* Hand();
 
@@ -91,6 +96,14 @@ private:
     };
     void BuildWidgets();
     void MakeGlyph(Widget& w, const std::string& unitName);
+    // Log lines for tools that drive the window: the cards' places once the hands rest, and the drop
+    // cells once the view rests during a drag.
+    void TellPlaces();
+    int restFrames_ = 0;
+    int stillFrames_ = 0;
+    bool dragTold_ = false;
+    engine::Vec3 lastCamPos_;
+    float lastFov_ = 0;
     Subscription<UnitTower*> newTowerSub_;
     std::vector<Widget> widgets_;
     int hovered_ = -1;

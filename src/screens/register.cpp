@@ -17,6 +17,7 @@
 #include "presentation/camera_control.h"
 #include "presentation/register.h"
 #include "screens/ad_interstitial.h"
+#include "screens/card_wiring.h"
 #include "screens/confirm.h"
 #include "screens/demo_menu.h"
 #include "screens/game_over_screen.h"
@@ -145,6 +146,7 @@ void RegisterScreenComponents(engine::ComponentRegistry& r) {
     r.Register<UIOverlayText>();
     r.Register<UIOverlayConstruct>();
     InstallHudHooks();
+    InstallCardWiring();
     // Plain answers, set again with every registration since the wave hooks may be cleared in between.
     // Which map is on view is the camera rig's (the map switch command); the HUD shows it.
     WaveHooks::showModeButton = [] {

@@ -88,10 +88,12 @@ TEST_F(CardPlay, ADropBuildsPaysDiscardsAndDealsTheNextCard) {
     const int money = Money();
     const int proto = h.buildableList[size_t(id)].prefabID;
     const int built = TowersOf(proto);
+    // The drag's freeze ends in the speed it interrupted.
+    const double speed = engine::Time::timeScale();
     ASSERT_TRUE(ZORV::ApplyCommand(Card(true, id, {-6, 0, 2})));
     EXPECT_EQ(TowersOf(proto), built + 1);
     EXPECT_EQ(Money(), money - int(h.buildableList[size_t(id)].cost));
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), ZORV::GameControl::slow_time_scale);
+    EXPECT_FLOAT_EQ(float(engine::Time::timeScale()), float(speed));
     Settle(h);
     EXPECT_TRUE(CardHand::is_out_slot(Hand::Right, id));
     EXPECT_EQ(h.get_deck_cards_count(Hand::Right), deckBefore - 1);
