@@ -19,6 +19,7 @@ void RegisterPresentationComponents(engine::ComponentRegistry& r) {
     r.Register<LookLevel>();
     r.Register<EffectPulse>();
     engine::Button::anyClick = [] { AudioManager::OnUIClick(); };
+    GameControl::hooks.initObjectPools = [] { ObjectPoolManager::InitLevel(); };
     GameControl::hooks.playSound = [](GameSound s) {
         switch (s) {
         case GameSound::PlayerWon:
