@@ -6,6 +6,7 @@
 #include "platform/ui/ui_widgets.h"
 #include "core/game_control.h"
 #include "presentation/audio_manager.h"
+#include "presentation/build_sight.h"
 #include "presentation/effect_pulse.h"
 #include "presentation/look_level.h"
 #include "presentation/object_pool.h"
@@ -18,8 +19,13 @@ void RegisterPresentationComponents(engine::ComponentRegistry& r) {
     r.Register<AudioManager>();
     r.Register<LookLevel>();
     r.Register<EffectPulse>();
+    r.Register<BuildSight>();
     engine::Button::anyClick = [] { AudioManager::OnUIClick(); };
-    GameControl::hooks.initObjectPools = [] { ObjectPoolManager::InitLevel(); };
+    // The level's view-only drag sight comes up with its pools: both belong to the level, not the scene file.
+    GameControl::hooks.initObjectPools = [] {
+        ObjectPoolManager::InitLevel();
+        BuildSight::Create();
+    };
     GameControl::hooks.playSound = [](GameSound s) {
         switch (s) {
         case GameSound::PlayerWon:
