@@ -80,7 +80,7 @@ void PathIndicator::LayMarks() {
         // A flat arrowhead: the ridge laid on the ground with its apex pointing the way the route runs.
         r->mesh = "prism";
         r->rotation = engine::Vec3{90, 0, 0};
-        r->size = engine::Vec3{0.34f, 0.4f, 0.05f};
+        r->size = engine::Vec3{0.28f, 0.32f, 0.05f};
         r->unlit = true;
     }
     for (size_t i = 0; i < marks_->children().size(); ++i) {

@@ -6,6 +6,7 @@
 #include "platform/ui/ui_widgets.h"
 #include "core/game_control.h"
 #include "presentation/audio_manager.h"
+#include "presentation/battle_marks.h"
 #include "presentation/build_sight.h"
 #include "presentation/effect_pulse.h"
 #include "presentation/look_level.h"
@@ -20,11 +21,13 @@ void RegisterPresentationComponents(engine::ComponentRegistry& r) {
     r.Register<LookLevel>();
     r.Register<EffectPulse>();
     r.Register<BuildSight>();
+    r.Register<BattleMarks>();
     engine::Button::anyClick = [] { AudioManager::OnUIClick(); };
-    // The level's view-only drag sight comes up with its pools: both belong to the level, not the scene file.
+    // The level's view-only sights come up with its pools: both belong to the level, not the scene file.
     GameControl::hooks.initObjectPools = [] {
         ObjectPoolManager::InitLevel();
         BuildSight::Create();
+        BattleMarks::Create();
     };
     GameControl::hooks.playSound = [](GameSound s) {
         switch (s) {

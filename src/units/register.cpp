@@ -3,6 +3,7 @@
 #include "core/unit_db.h"
 #include "platform/engine/scene.h"
 #include "presentation/audio_manager.h"
+#include "presentation/battle_marks.h"
 #include "presentation/object_pool.h"
 #include "units/battle_hooks.h"
 #include "units/effect_catalogue.h"
@@ -10,6 +11,7 @@
 #include "units/unit.h"
 #include "units/unit_creep.h"
 #include "units/unit_ranges.h"
+#include "units/unit_registry.h"
 #include "units/unit_tower.h"
 
 namespace ZORV {
@@ -59,6 +61,28 @@ void PlanLevelPools(std::vector<PoolPlan>& plan) {
         }
     }
 }
+// What the battle marks show: creeps under a slow or a stun, and towers at work.
+void FillBattleSight(BattleSight& out) {
+    for (const Unit* u : UnitRegistry::Creeps()) {
+        if (!u || u->IsDestroyed() || !u->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        const bool slowed =
+            u->activeEffectMul.stats.speed < 0.999f || u->activeEffectMod.stats.speed < -1e-3f;
+        if (slowed || u->IsStunned()) {
+            out.creeps.push_back({u->transform().position(), u->unitRadius, slowed, u->IsStunned()});
+        }
+    }
+    for (const Unit* u : UnitRegistry::Towers()) {
+        const auto* t = dynamic_cast<const UnitTower*>(u);
+        if (!t || t->IsPreview() || !t->InConstruction() || !t->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        const float done = t->constructDuration > 0 ? 1 - t->constructRemained / t->constructDuration : 1;
+        out.scaffolds.push_back(
+            {t->transform().position(), t->radius, done, static_cast<ScaffoldKind>(int(t->constructState))});
+    }
+}
 } // namespace
 
 void RegisterUnitComponents(engine::ComponentRegistry& r) {
@@ -80,6 +104,7 @@ void RegisterUnitComponents(engine::ComponentRegistry& r) {
     BattleHooks::playSoundAt = [](const std::string& clip, engine::Vec3 pos) { AudioManager::PlaySound(clip, pos); };
     RegisterUnitFieldRanges();
     ObjectPoolManager::planLevelPools = PlanLevelPools;
+    BattleMarks::query = FillBattleSight;
 }
 
 } // namespace ZORV
