@@ -11,6 +11,7 @@
 #include "presentation/effect_pulse.h"
 #include "presentation/look_level.h"
 #include "presentation/object_pool.h"
+#include "presentation/palette_setting.h"
 
 namespace ZORV {
 void RegisterPresentationComponents(engine::ComponentRegistry& r) {
@@ -28,6 +29,7 @@ void RegisterPresentationComponents(engine::ComponentRegistry& r) {
         ObjectPoolManager::InitLevel();
         BuildSight::Create();
         BattleMarks::Create();
+        PaletteSetting::Apply();
     };
     GameControl::hooks.playSound = [](GameSound s) {
         switch (s) {

@@ -202,7 +202,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "861eeb8317343394");
+    EXPECT_STREQ(hex, "9a0d183f62aef0fc");
     ZORV::ResetGameStatics();
 }
 
