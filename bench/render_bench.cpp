@@ -14,7 +14,12 @@
 #include "platform/render/render_world.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/render/soft_raster.h"
+#include "core/unit_db.h"
 #include "screens/register.h"
+#include "ui/ui_tower_select.h"
+#include "units/shoot_object.h"
+#include "units/unit_creep.h"
+#include "units/unit_tower.h"
 
 namespace {
 
@@ -201,5 +206,135 @@ void BM_RenderFrame_SoftwareLevel(benchmark::State& state) {
     ZORV::ResetGameStatics();
 }
 BENCHMARK(BM_RenderFrame_SoftwareLevel)->Name("BM_RenderFrame/SoftwareLevel")->Unit(benchmark::kMillisecond);
+
+// The looks of a template (every solid of its tree, where it stands on it) on a new object at `pos`: the
+// battle is drawn, not played, so the copies carry no game logic.
+engine::GameObject* CopyLooks(engine::World& w, const engine::GameObject& tmpl, engine::Vec3 pos, float yaw,
+                              float scale = 1) {
+    engine::GameObject* o = w.CreateObject(tmpl.name());
+    o->transform().SetPosition(pos);
+    o->transform().SetRotation(engine::Quat::Euler(0, yaw, 0));
+    std::vector<engine::MeshRenderer*> renderers;
+    tmpl.GetComponentsInChildren<engine::MeshRenderer>(renderers, true);
+    const engine::Transform& root = tmpl.transform();
+    const engine::Quat toLocal = root.rotation().Inverse();
+    for (const engine::MeshRenderer* src : renderers) {
+        engine::GameObject* part = w.CreateObject("part", o);
+        const engine::Transform& st = src->transform();
+        part->transform().SetLocalPosition(toLocal * (st.position() - root.position()) * scale);
+        part->transform().SetLocalRotation(toLocal * st.rotation());
+        part->transform().SetLocalScale(st.lossyScale() * scale);
+        auto* r = part->AddComponent<engine::MeshRenderer>();
+        r->mesh = src->mesh;
+        r->segments = src->segments;
+        r->color = src->color;
+        r->size = src->size;
+        r->offset = src->offset;
+        r->rotation = src->rotation;
+        r->detail = src->detail;
+        r->detailColor = src->detailColor;
+        r->detailOffset = src->detailOffset;
+        r->parts = src->parts;
+        r->unlit = src->unlit;
+    }
+    return o;
+}
+
+template <class T, class Db> std::vector<T*> Entries() {
+    std::vector<T*> out;
+    if (auto* list = Db::GetList()) {
+        for (const auto& r : *list) {
+            if (auto* t = dynamic_cast<T*>(r.get())) {
+                out.push_back(t);
+            }
+        }
+    }
+    return out;
+}
+
+// A level mid-battle as a player sees it: the level scene with its HUD and both hands, 500 units of every
+// creep kind with their bars, 80 towers of every kind, and 300 shots and effects (shells, bolts, frost,
+// bursts and splash rings) in flight over the player's map, painted and rasterised at 1366 x 768 by the
+// software target. The looks are the game's own templates.
+void BM_RenderFrame_SoftwareBattle(benchmark::State& state) {
+    ZORV::ResetGameStatics();
+    engine::Engine eng(DemoBattle::Options());
+    ZORV::RegisterGameComponents(eng.registry());
+    if (std::string missing = ZORV::CheckRequiredCatalogues(); !missing.empty()) {
+        state.SkipWithError(missing.c_str());
+        return;
+    }
+    ZORV::GameControl::SetStartLevelOverride(3);
+    if (!eng.LoadScene("Level")) {
+        state.SkipWithError("Level scene missing");
+        return;
+    }
+    for (int i = 0; i < 200; ++i) {
+        eng.Frame();
+    }
+    const auto creeps = Entries<ZORV::UnitCreep, ZORV::Creep_DB>();
+    const auto towers = Entries<ZORV::UnitTower, ZORV::Tower_DB>();
+    std::vector<const engine::GameObject*> shots, effects;
+    for (const ZORV::UnitTower* t : towers) {
+        if (const engine::GameObject* s = t->shootObject.get()) {
+            shots.push_back(s);
+            if (auto* so = s->GetComponent<ZORV::ShootObject>()) {
+                for (const engine::ObjectRef* e : {&so->effectShoot, &so->effectHit}) {
+                    if (e->get()) {
+                        effects.push_back(e->get());
+                    }
+                }
+            }
+        }
+    }
+    for (const ZORV::UnitCreep* c : creeps) {
+        if (c->effectDestroyed.get()) {
+            effects.push_back(c->effectDestroyed.get());
+        }
+    }
+    if (creeps.empty() || towers.empty() || shots.empty() || effects.empty()) {
+        state.SkipWithError("catalogues without creeps, towers, shots or effects");
+        return;
+    }
+    engine::World& w = eng.world();
+    engine::Random rnd(7);
+    for (int i = 0; i < 80; ++i) {
+        // Towers stand on the player's field, a cell apart.
+        const engine::Vec3 at{-8.f + float(i % 16), 0, -3.f + 1.5f * float(i / 16)};
+        CopyLooks(w, towers[size_t(i) % towers.size()]->gameObject(), at, rnd.Range(0.f, 360.f));
+    }
+    for (int i = 0; i < 500; ++i) {
+        const engine::Vec3 at{rnd.Range(-10.f, 10.f), 0, rnd.Range(-5.f, 5.f)};
+        engine::GameObject* u = CopyLooks(w, creeps[size_t(i) % creeps.size()]->gameObject(), at,
+                                          rnd.Range(0.f, 360.f));
+        auto* bar = u->AddComponent<engine::WorldBar>();
+        bar->offset = {0, 0.8f, 0};
+        bar->value = rnd.Range(0.1f, 1.0f);
+    }
+    for (int i = 0; i < 300; ++i) {
+        const bool shot = i % 2 == 0;
+        const auto& pick = shot ? shots : effects;
+        const engine::Vec3 at{rnd.Range(-10.f, 10.f), shot ? rnd.Range(0.3f, 2.5f) : 0.2f, rnd.Range(-5.f, 5.f)};
+        CopyLooks(w, *pick[size_t(i) % pick.size()], at, rnd.Range(0.f, 360.f), shot ? 1.f : rnd.Range(0.5f, 2.f));
+    }
+    eng.Frame();
+    engine::BackendOptions bo;
+    bo.dataDir = DataDir();
+    std::string error;
+    auto target = engine::SdlBackend::OpenOffscreen(bo, &error);
+    if (!target) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    target->Render(eng.world());
+    for (auto _ : state) {
+        target->Render(eng.world());
+    }
+    const engine::DrawList& list = target->lastFrame();
+    state.counters["triangles"] = double(list.triangleCount());
+    state.counters["texts"] = double(list.texts().size());
+    ZORV::ResetGameStatics();
+}
+BENCHMARK(BM_RenderFrame_SoftwareBattle)->Name("BM_RenderFrame/SoftwareBattle")->Unit(benchmark::kMillisecond);
 
 } // namespace

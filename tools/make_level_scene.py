@@ -648,14 +648,15 @@ def screens_ui():
                                      {"type": "CanvasGroup"}, component], children=[panel])
 
     gap = 58
-    pause = screen("PauseScreen", {"type": "UIPauseScreen"}, [360, 470], [
+    pause = screen("PauseScreen", {"type": "UIPauseScreen"}, [360, 470 + gap], [
         label("lvl_name", [0, -20], [320, 44], font=30),
         button("Resume", [0, -80], "[ru]Продолжить[/ru][en]Resume[/en]", "#2f7cf6"),
         button("Restart", [0, -80 - gap], "[ru]Заново[/ru][en]Restart[/en]", "#3a4457"),
         button("Rate", [0, -80 - 2 * gap], "[ru]Оценить[/ru][en]Rate[/en]", "#3a4457"),
         button("Sound", [0, -80 - 3 * gap], "", "#3a4457"),
         button("Language", [0, -80 - 4 * gap], "", "#3a4457"),
-        button("Menu", [0, -80 - 5 * gap], "[ru]В меню[/ru][en]Main menu[/en]", "#3a4457"),
+        button("Colours", [0, -80 - 5 * gap], "", "#3a4457"),
+        button("Menu", [0, -80 - 6 * gap], "[ru]В меню[/ru][en]Main menu[/en]", "#3a4457"),
     ])
     game_over = screen("GameOverScreen", {"type": "UIGameOverScreen"}, [560, 440], [
         label("Title", [0, -20], [520, 44], font=30),

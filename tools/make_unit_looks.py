@@ -304,6 +304,56 @@ def rewrite(name, recipe, blue, raise_ring=0.55):
     return comps[i]
 
 
+SIDE_RGB = {"blue": [0.184, 0.486, 0.965, 1], "orange": [0.949, 0.549, 0.157, 1]}
+
+
+def write_prefab(d):
+    with open(os.path.join(DATA, "prefabs", d["name"] + ".json"), "w", encoding="utf-8") as f:
+        f.write(json.dumps(d, indent=2, ensure_ascii=False) + "\n")
+
+
+def side_effects():
+    """A death bursts in the dying unit's side colour; an arrival at a base spreads a wide flat ring of the
+    arriving side's colour, so a lost life shows where it came in."""
+    for side, rgb in SIDE_RGB.items():
+        write_prefab({"name": "effect_burst_" + side, "components": [
+            {"type": "MeshRenderer", "mesh": "diamond", "size": [0.45, 0.45, 0.45], "color": rgb, "unlit": True},
+            {"type": "EffectPulse", "duration": 0.35, "startScale": 0.5, "endScale": 2.2}]})
+        write_prefab({"name": "effect_arrival_" + side, "components": [
+            {"type": "MeshRenderer", "mesh": "cylinder", "size": [1.2, 0.04, 1.2], "color": rgb, "unlit": True,
+             "segments": 24},
+            {"type": "EffectPulse", "duration": 0.4, "startScale": 0.3, "endScale": 2.0, "flat": True}]})
+
+
+def shot_trails():
+    """Every shot drags a short fading ribbon of its own colour, so its flight reads even where it is small."""
+    for name, width in (("shoot_bullet", 0.08), ("shoot_shell", 0.12), ("shoot_frost", 0.1),
+                        ("shoot_laser", 0.08)):
+        path = os.path.join(DATA, "prefabs", name + ".json")
+        with open(path, encoding="utf-8") as f:
+            d = json.load(f)
+        comps = [c for c in d["components"] if c["type"] != "TrailRenderer"]
+        rgb = next(c["color"] for c in comps if c["type"] == "MeshRenderer")
+        # A dark shell shows a pale smoke trail; bright shots a trail of their own colour.
+        trail = [0.85, 0.85, 0.8] if sum(rgb[:3]) < 1.5 else rgb[:3]
+        comps.append({"type": "TrailRenderer", "time": 0.15, "startWidth": width, "endWidth": 0,
+                      "startColor": trail + [0.8], "endColor": trail + [0], "minVertexDistance": 0.1})
+        d["components"] = comps
+        write_prefab(d)
+
+
+def set_creep_effects(name, side):
+    path = os.path.join(DATA, "prefabs", name + ".json")
+    with open(path, encoding="utf-8") as f:
+        d = json.load(f)
+    for c in d["components"]:
+        if c["type"] == "UnitCreep":
+            c["effectDestroyed"] = "prefab:effect_burst_" + side
+            c["effectDestination"] = "prefab:effect_arrival_" + side
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(d, indent=2, ensure_ascii=False) + "\n")
+
+
 def sheet(buildings, creeps):
     """Buildings three kinds to a line, each as player levels 0-2 then enemy levels 0-2; then one line of
     creeps, player and enemy of each kind side by side (shown larger: they are small on the map)."""
@@ -351,6 +401,11 @@ def main():
         # On a creep the ring is a band round the middle of the body.
         creeps.append(("creep_" + kind, [rewrite("creep_blue_" + kind, recipe, True, 0.0),
                                        rewrite("creep_orange_" + kind, recipe, False, 0.0)]))
+    side_effects()
+    shot_trails()
+    for kind in CREEPS:
+        for side in ("blue", "orange"):
+            set_creep_effects("creep_" + side + "_" + kind, side)
     # One object to a line: the sheet repeats every recipe many times over.
     objects = sheet(rows, creeps)["objects"]
     with open(os.path.join(DATA, "scenes", "units_sheet.json"), "w", encoding="utf-8") as f:

@@ -1,5 +1,6 @@
 #include "economy/register.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/game_control.h"
@@ -13,6 +14,7 @@
 #include "economy/tower_manager.h"
 #include "map/build_platform.h"
 #include "platform/engine/scene.h"
+#include "presentation/build_sight.h"
 #include "units/battle_hooks.h"
 #include "units/unit_registry.h"
 #include "units/unit_tower.h"
@@ -130,12 +132,63 @@ void InstallPlacementHooks() {
     };
 }
 
+// The drag sight's view of a drag: the dragged tower, whether a drop builds, and the cells of the
+// player's platforms that take this kind, free or taken, by the same cell rules as the placement query.
+void FillDragSight(DragSight& out, bool withCells) {
+    UnitTower* t = TowerManager::GetDragNDropTower();
+    if (!t) {
+        return;
+    }
+    out.tower = &t->gameObject();
+    out.dragId = TowerManager::dndInstanceID;
+    out.valid = TowerManager::DnDHasValidPos();
+    // Until the pointer first finds the map the tower waits far above it.
+    out.shown = t->gameObject().activeSelf() && t->transform().position().y < 100;
+    if (!withCells) {
+        return;
+    }
+    auto fullRing = [](const NodeTD* n) {
+        return n && n->HasNeighbourArrays() && n->neighbourCount == NodeTD::kMaxNeighbours;
+    };
+    auto enemys = [](const BuildPlatform* p) {
+        for (const auto* list : {&TowerManager::platform_list_top, &TowerManager::platform_list_bottom}) {
+            for (const auto& r : *list) {
+                if (r.get() == p) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const float size = TowerManager::GetGridSize();
+    for (const auto& r : TowerManager::platform_list) {
+        BuildPlatform* p = r.get();
+        if (!p || enemys(p) || std::find(p->unavailablePrefabIDList.begin(), p->unavailablePrefabIDList.end(),
+                                         t->prefabID) != p->unavailablePrefabIDList.end()) {
+            continue;
+        }
+        for (NodeTD& n : p->GetNodeGraph()) {
+            bool ok = fullRing(&n);
+            if (ok && t->IsResource()) {
+                for (int k = 0; k < NodeTD::kMaxNeighbours && ok; ++k) {
+                    ok = fullRing(p->GetNode(n.neighbourNode[size_t(k)]));
+                }
+            }
+            const bool taken = bool(n.GetTower()) || n.IsOccupied();
+            if (taken || (ok && !n.IsBlockedForTower())) {
+                out.cells.push_back({n.pos, size, !taken});
+            }
+        }
+    }
+}
+
 } // namespace
 
 void InstallEconomyHooks() {
     InstallGameControlHooks();
     InstallBattleHooks();
     InstallPlacementHooks();
+    BuildSight::query = FillDragSight;
     // Until the card hand brings its own refresh (dimming, then the attempt), the refresh is the attempt.
     if (!EconomyHooks::update_availability_to_buy) {
         EconomyHooks::update_availability_to_buy = [](int) { EnemyPurchase::try_to_enemy_buy(); };

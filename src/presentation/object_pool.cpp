@@ -51,6 +51,26 @@ void ObjectPoolManager::Init() {
     w->CreateObject("ObjectPoolManager")->AddComponent<ObjectPoolManager>();
 }
 
+void ObjectPoolManager::InitLevel() {
+    Init();
+    if (!instance || !planLevelPools) {
+        return;
+    }
+    std::vector<PoolPlan> plan;
+    planLevelPools(plan);
+    for (const PoolPlan& p : plan) {
+        if (p.prefab && p.count > 0) {
+            instance->NewIn(p.prefab, p.count);
+        }
+    }
+    size_t copies = 0;
+    for (const Pool& p : instance->poolList) {
+        copies += p.inactiveList.size() + p.activeList.size();
+    }
+    engine::LogInfo("ObjectPoolManager: ", instance->poolList.size(), " pools of ", copies,
+                    " copies ready at level start");
+}
+
 int ObjectPoolManager::GetPoolIndex(const GameObject* prefab) const {
     for (size_t i = 0; i < poolList.size(); ++i) {
         if (poolList[i].prefab.get() == prefab) {
@@ -81,7 +101,9 @@ GameObject* ObjectPoolManager::SpawnIn(const GameObject* obj, engine::Vec3 pos, 
             engine::LogWarning("ObjectPoolManager: trying to spawn uninitiated object (", obj->name(),
                                "), creating new pool");
         }
+        const size_t before = CopiesOf(obj);
         NewIn(obj, 2);
+        madeOnSpawn += int(CopiesOf(obj) - before);
         idx = GetPoolIndex(obj);
     }
     Pool& pool = poolList[size_t(idx)];
@@ -101,6 +123,7 @@ GameObject* ObjectPoolManager::SpawnIn(const GameObject* obj, engine::Vec3 pos, 
     } else {
         inst = w.Instantiate(*obj, pos, rot);
         inst->SetActive(true);
+        ++madeOnSpawn;
     }
     uint32_t serial = ++g_serials[inst->id().index];
     pool.activeList.push_back(inst->ref());
@@ -151,6 +174,11 @@ void ObjectPoolManager::UnspawnNow(GameObject* obj) {
         }
     }
     gameObject().world().Destroy(obj);
+}
+
+size_t ObjectPoolManager::CopiesOf(const GameObject* prefab) const {
+    const int idx = GetPoolIndex(prefab);
+    return idx < 0 ? 0 : poolList[size_t(idx)].activeList.size() + poolList[size_t(idx)].inactiveList.size();
 }
 
 void ObjectPoolManager::New(const GameObject* obj, int count) {

@@ -29,6 +29,7 @@ constexpr const char* kMenu = "pause.menu";
 constexpr const char* kSound = "pause.sound";
 constexpr const char* kLanguage = "pause.language";
 constexpr const char* kToggle = "pause.toggle";
+constexpr const char* kColours = "pause.colours";
 
 void SizeButton(UIButton& b, float w, float h) {
     if (engine::RectTransform* r = b.rectT.get()) {
@@ -45,7 +46,7 @@ void UIPauseScreen::Awake() {
 
 void UIPauseScreen::OnDestroy() {
     instance.Release(this);
-    for (const char* a : {kResume, kRestart, kRate, kMenu, kSound, kLanguage, kToggle}) {
+    for (const char* a : {kResume, kRestart, kRate, kMenu, kSound, kLanguage, kToggle, kColours}) {
         UIActions::Unregister(a);
     }
 }
@@ -72,6 +73,8 @@ void UIPauseScreen::Start() {
     UIActions::Register(kSound, [this] { OnSoundButton(); });
     UIActions::Register(kLanguage, [this] { OnLanguageButton(); });
     UIActions::Register(kToggle, [] { IsShown() ? Hide() : Show(); });
+    buttonColours = BindButton(root, "Panel/Colours", kColours);
+    UIActions::Register(kColours, [this] { OnColoursButton(); });
     UpdateRateButton();
     UpdateSettingLabels();
     confirm::on_rate_cancelled = [] {
@@ -92,6 +95,9 @@ void UIPauseScreen::UpdateSettingLabels() {
     const bool muted = PauseScreenHooks::isMuted && PauseScreenHooks::isMuted();
     SetText(buttonSound.lbMain, muted ? "[ru]Звук: выкл[/ru][en]Sound: off[/en]" : "[ru]Звук: вкл[/ru][en]Sound: on[/en]");
     SetText(buttonLanguage.lbMain, "[ru]Язык: русский[/ru][en]Language: English[/en]");
+    const bool colorBlind = PauseScreenHooks::isColorBlind && PauseScreenHooks::isColorBlind();
+    SetText(buttonColours.lbMain, colorBlind ? "[ru]Дальтонизм: вкл[/ru][en]Colour-blind: on[/en]"
+                                             : "[ru]Дальтонизм: выкл[/ru][en]Colour-blind: off[/en]");
 }
 
 void UIPauseScreen::_Show(float duration) {
@@ -186,6 +192,14 @@ void UIPauseScreen::OnSoundButton() {
     const bool muted = PauseScreenHooks::isMuted && PauseScreenHooks::isMuted();
     if (PauseScreenHooks::setMuted) {
         PauseScreenHooks::setMuted(!muted);
+    }
+    UpdateSettingLabels();
+}
+
+void UIPauseScreen::OnColoursButton() {
+    const bool on = PauseScreenHooks::isColorBlind && PauseScreenHooks::isColorBlind();
+    if (PauseScreenHooks::setColorBlind) {
+        PauseScreenHooks::setColorBlind(!on);
     }
     UpdateSettingLabels();
 }

@@ -18,6 +18,8 @@ struct PauseScreenHooks {
     static inline std::function<bool()> isMuted;       // the sound's state
     static inline std::function<void(bool)> setMuted;  // kept in the prefs by the sound side
     static inline std::function<void()> resetFreshAttempt; // hand size, cameras: state of later layers
+    static inline std::function<bool()> isColorBlind;      // the palette's state
+    static inline std::function<void(bool)> setColorBlind; // kept in the prefs by the presentation side
 };
 
 class UIPauseScreen : public UIScreen {
@@ -25,6 +27,7 @@ class UIPauseScreen : public UIScreen {
 public:
     // Found by child name when unset.
     UIButton buttonResume, buttonRestart, buttonRate, buttonMenu, buttonSound, buttonLanguage;
+    UIButton buttonColours;  // the colour-blind palette on/off
     engine::ObjectRef panel; // "Panel"
     engine::Ref<engine::Text> lvl_name;
     bool is_need_to_resume = true;
@@ -53,6 +56,7 @@ public:
     void OnMenuButton();
     void OnSoundButton();
     void OnLanguageButton();
+    void OnColoursButton();
 
 private:
     void UpdateRateButton();

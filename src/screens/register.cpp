@@ -14,6 +14,7 @@
 #include "cards/card_hand.h"
 #include "platform/render/camera.h"
 #include "presentation/audio_manager.h"
+#include "presentation/palette_setting.h"
 #include "presentation/camera_control.h"
 #include "presentation/register.h"
 #include "screens/ad_interstitial.h"
@@ -100,6 +101,8 @@ void InstallHudHooks() {
     HudHooks::shakeCamera = [] { CameraShake::Shake(); };
     PauseScreenHooks::isMuted = [] { return AudioManager::IsMuted(); };
     PauseScreenHooks::setMuted = [](bool muted) { AudioManager::SetMuted(muted); };
+    PauseScreenHooks::isColorBlind = [] { return PaletteSetting::IsColorBlind(); };
+    PauseScreenHooks::setColorBlind = [](bool on) { PaletteSetting::SetColorBlind(on); };
     // A new attempt and the next level start with two cards a hand, the view unzoomed.
     GameOverHooks::resetHandSize = [] { CardHand::available_player_hand_slots = 2; };
     PauseScreenHooks::resetFreshAttempt = [] {

@@ -73,7 +73,7 @@ TEST(LevelTwoWin, TheRecordedCardGameEndsInThePlayersWin) {
     EXPECT_EQ(o.enemyLife, 0);
     // Every pause, take-up and drop of the file went through: a refused drop would be a card not played.
     EXPECT_EQ(o.applied, o.total);
-    EXPECT_EQ(o.hash, "a9a9e664eb64b53d");
+    EXPECT_EQ(o.hash, "ea76c94254e21a1d");
 }
 
 } // namespace

@@ -202,7 +202,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "a651dbc28ef47a59");
+    EXPECT_STREQ(hex, "01ee872d8804ba00");
     ZORV::ResetGameStatics();
 }
 

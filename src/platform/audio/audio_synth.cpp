@@ -141,7 +141,7 @@ SynthClip MakeClip(std::string_view name) {
     if (name == "build_complete") {
         return Make(n, {{0, 0.1, Midi(72), Midi(72), W::Sine, 0.5, 8},
                         {0.09, 0.1, Midi(76), Midi(76), W::Sine, 0.5, 8},
-                        {0.18, 0.25, Midi(79), Midi(79), W::Sine, 0.5, 6}});
+                        {0.18, 0.22, Midi(79), Midi(79), W::Sine, 0.5, 6}});
     }
     if (name == "upgrade_start") {
         return Make(n, {{0, 0.2, 400, 900, W::Square, 0.25, 8}});
@@ -155,12 +155,13 @@ SynthClip MakeClip(std::string_view name) {
                         {0.08, 0.2, Midi(88), Midi(88), W::Sine, 0.5, 8}});
     }
     if (name == "new_wave") {
-        return Make(n, {{0, 0.5, 110, 220, W::Square, 0.3, 3}, {0, 0.5, 165, 330, W::Triangle, 0.3, 3}});
+        return Make(n, {{0, 0.4, 110, 220, W::Square, 0.3, 3}, {0, 0.4, 165, 330, W::Triangle, 0.3, 3}});
     }
     if (name == "wave_cleared") {
-        return Make(n, {{0, 0.15, Midi(67), Midi(67), W::Triangle, 0.5, 6},
-                        {0.15, 0.15, Midi(71), Midi(71), W::Triangle, 0.5, 6},
-                        {0.3, 0.4, Midi(74), Midi(74), W::Triangle, 0.5, 4}});
+        // Three rising notes inside the 0.4 s every event keeps to, so it never blurs into the next one.
+        return Make(n, {{0, 0.12, Midi(67), Midi(67), W::Triangle, 0.5, 6},
+                        {0.12, 0.12, Midi(71), Midi(71), W::Triangle, 0.5, 6},
+                        {0.24, 0.16, Midi(74), Midi(74), W::Triangle, 0.5, 5}});
     }
     if (name == "lost_life") {
         return Make(n, {{0, 0.4, 300, 80, W::Square, 0.4, 4}, {0, 0.25, 2000, 500, W::Noise, 0.2, 12}});

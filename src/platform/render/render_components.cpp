@@ -1,5 +1,7 @@
 #include "platform/render/render_components.h"
 
+#include <cmath>
+
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
@@ -31,6 +33,30 @@ void MeshPartRecipe::VisitFields(FieldVisitor& v) {
     v.Field("minLevel", minLevel);
 }
 
+Color SidePalette::Apply(Color c) {
+    if (!colorBlind) {
+        return c;
+    }
+    // The sides' body, dark and glow colours and their substitutes; alpha is kept.
+    struct Swap {
+        Color from, to;
+    };
+    static constexpr Swap kSwaps[] = {
+        {{0.184f, 0.486f, 0.965f, 1}, {0.239f, 0.490f, 0.847f, 1}}, // blue      #2F7CF6 -> #3D7DD8
+        {{0.114f, 0.31f, 0.659f, 1}, {0.14f, 0.29f, 0.55f, 1}},     // dark blue
+        {{0.949f, 0.549f, 0.157f, 1}, {0.961f, 0.761f, 0.259f, 1}}, // orange    #F28C28 -> #F5C242
+        {{0.659f, 0.353f, 0.071f, 1}, {0.66f, 0.52f, 0.13f, 1}},    // dark orange
+        {{1.0f, 0.85f, 0.55f, 1}, {1.0f, 0.93f, 0.62f, 1}},         // orange glow
+    };
+    for (const Swap& s : kSwaps) {
+        if (std::fabs(c.r - s.from.r) < 0.02f && std::fabs(c.g - s.from.g) < 0.02f &&
+            std::fabs(c.b - s.from.b) < 0.02f) {
+            return Color{s.to.r, s.to.g, s.to.b, c.a};
+        }
+    }
+    return c;
+}
+
 void MeshRenderer::GetParts(std::vector<MeshPart>& out) const {
     MeshPart body;
     if (!ParseMeshShape(mesh, body.shape)) {
@@ -45,7 +71,7 @@ void MeshRenderer::GetParts(std::vector<MeshPart>& out) const {
     body.offset = offset;
     body.size = size;
     body.rotation = Quat::Euler(rotation);
-    body.color = color;
+    body.color = SidePalette::Apply(color);
     out.push_back(body);
     for (const MeshPartRecipe& r : parts) {
         if (r.minLevel > shownLevel) {
@@ -59,21 +85,22 @@ void MeshRenderer::GetParts(std::vector<MeshPart>& out) const {
         p.offset = r.offset;
         p.size = r.size;
         p.rotation = Quat::Euler(r.rotation);
-        p.color = r.tinted ? color : r.color;
+        p.color = SidePalette::Apply(r.tinted ? color : r.color);
         out.push_back(p);
     }
     if (detail.empty()) {
         return;
     }
     MeshPart d;
-    d.color = detailColor;
+    d.color = SidePalette::Apply(detailColor);
     d.rotation = body.rotation;
+    const float mark = SidePalette::MarkScale();
     Vec3 top = offset + detailOffset + body.rotation * Vec3{0, size.y, 0};
     if (detail == "spike") {
         d.shape = MeshShape::Cone;
         d.segments = 8;
         d.offset = top;
-        d.size = {size.x * 0.45f, size.y * 0.7f, size.z * 0.45f};
+        d.size = Vec3{size.x * 0.45f, size.y * 0.7f, size.z * 0.45f} * mark;
     } else if (detail == "crest") {
         d.shape = MeshShape::Prism;
         d.offset = top;
@@ -82,7 +109,8 @@ void MeshRenderer::GetParts(std::vector<MeshPart>& out) const {
         d.shape = MeshShape::Cylinder;
         d.segments = std::max(segments, 8);
         d.offset = offset + detailOffset + body.rotation * Vec3{0, size.y * 0.4f, 0};
-        d.size = {size.x * 1.2f, size.y * 0.2f, size.z * 1.2f};
+        // A doubled ring grows in height and stands a little further out.
+        d.size = {size.x * (1.1f + 0.1f * mark), size.y * 0.2f * mark, size.z * (1.1f + 0.1f * mark)};
     } else {
         if (!warned_) {
             LogWarning("MeshRenderer on \"", gameObject().Path(), "\": unknown detail \"", detail,

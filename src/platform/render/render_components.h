@@ -36,6 +36,15 @@ struct MeshPartRecipe {
     void VisitFields(FieldVisitor& v);
 };
 
+// The colour-blind palette, view only: solids in a side's colours are drawn in its substitute (blue and
+// amber instead of blue and orange) and the side marks grow, so sides differ for every eye. Set by the
+// game from its preferences; no state and no hash ever sees it.
+struct SidePalette {
+    static inline bool colorBlind = false;
+    static Color Apply(Color c);
+    static float MarkScale() { return colorBlind ? 2.f : 1.f; }
+};
+
 class MeshRenderer final : public Component {
     ZORV_COMPONENT(MeshRenderer)
 public:
