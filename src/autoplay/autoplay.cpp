@@ -129,7 +129,8 @@ void Autoplay::Tick(engine::Engine& eng) {
         nextAction_ = now + kActionInterval;
         return;
     }
-    if (!MayAct()) {
+    // The pause speed alone (a game frozen by a lesson or a dialog) holds a person back too.
+    if (!MayAct() || eng.world().clock().timeScale() <= 1.5 * GameControl::kMinPauseTimeScale) {
         return;
     }
     bool acted = false;
