@@ -20,6 +20,7 @@
 #include "ui/ui_actions.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"
+#include "waves/wave_hooks.h"
 
 namespace ZORV {
 
@@ -313,6 +314,10 @@ bool Autoplay::Upgrade() {
 bool Autoplay::CallWave(double now) {
     SpawnManager* sm = SpawnManager::instance.get();
     if (!sm || !sm->readyToSpawn || now - lastWave_ < kNextWaveInterval) {
+        return false;
+    }
+    // Without an enemy side there is no race to win: the waves come when they come.
+    if (!WaveHooks::EnemyMode()) {
         return false;
     }
     // Early only while the defence holds: nobody of the enemy's on the map and lives to spare.
