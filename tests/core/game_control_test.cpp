@@ -76,10 +76,10 @@ TEST(GameControlRules, StrengthFactorsAndBaseVariantByLevel) {
     // Start money grows with the square of the level, lives gently: the enemy's purchases are bounded by
     // the room its placement rules find, so only an early lead in money makes a late level harder.
     const Case cases[] = {
-        {1, 1, 0.62f, 0.8316f, 0.21f},  {2, 2, 0.98f, 0.8932f, 0.27f},   {3, 3, 1.58f, 0.9548f, 0.33f},
-        {4, 4, 2.42f, 1.0164f, 0.39f},  {5, 1, 3.5f, 1.078f, 0.45f},     {6, 2, 4.82f, 1.1396f, 0.51f},
-        {8, 4, 8.18f, 1.2628f, 0.63f},  {9, 1, 10.22f, 1.3244f, 0.69f},  {10, 2, 12.5f, 1.386f, 0.75f},
-        {15, 3, 27.5f, 1.694f, 1.0f},   {1001, 1, 120240.62f, 62.4316f, 1.0f},
+        {1, 1, 0.62f, 0.9625f, 0.21f},  {2, 2, 0.98f, 1.001f, 0.27f},   {3, 3, 1.58f, 1.0395f, 0.33f},
+        {4, 4, 2.42f, 1.078f, 0.39f},  {5, 1, 3.5f, 1.1165f, 0.45f},     {6, 2, 4.82f, 1.155f, 0.51f},
+        {8, 4, 8.18f, 1.232f, 0.63f},  {9, 1, 10.22f, 1.2705f, 0.69f},  {10, 2, 12.5f, 1.309f, 0.75f},
+        {15, 3, 27.5f, 1.5015f, 1.0f},   {1001, 1, 120240.62f, 39.4625f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -121,7 +121,7 @@ TEST_F(GameControlTest, StoredLevelSixShowsVariantTwoWithItsFactors) {
     EXPECT_EQ(ShownVariants(), std::vector<int>{2});
     EXPECT_EQ(GameControl::GetBaseVariant(), 2);
     EXPECT_NEAR(GameControl::enemy_strength.kf_money, 4.82f, 1e-5f);
-    EXPECT_NEAR(GameControl::enemy_strength.kf_life, 1.1396f, 1e-5f);
+    EXPECT_NEAR(GameControl::enemy_strength.kf_life, 1.155f, 1e-5f);
     EXPECT_NEAR(GameControl::enemy_strength.enemy_activity_kf, 0.51f, 1e-5f);
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_FALSE(GameControl::is_need_to_load_next_lvl);

@@ -236,8 +236,8 @@ TEST_F(EnemySide, GameControlHooksKeepWhatWasInstalledBefore) {
 
     GameControl::hooks.applyEnemyStrength(GameControl::StrengthOf(6));
     EXPECT_FLOAT_EQ(enemy_panel::kf_money, 4.82f);
-    EXPECT_FLOAT_EQ(enemy_panel::kf_life, 1.1396f);
-    EXPECT_EQ(enemy_panel::current_life, 22);
+    EXPECT_FLOAT_EQ(enemy_panel::kf_life, 1.155f);
+    EXPECT_EQ(enemy_panel::current_life, 23);
     ASSERT_EQ(cardHandFactors.size(), 1u);
     EXPECT_FLOAT_EQ(cardHandFactors[0], 0.51f);
 
@@ -264,12 +264,12 @@ TEST_F(LevelStart, SecondLevelStartsWithTutorialMoneyAndItsEnemyShare) {
     ASSERT_TRUE(RscManager::instance);
     EXPECT_EQ(RscManager::instance->rscList, (std::vector<int>{180, 0}));
     EXPECT_FLOAT_EQ(enemy_panel::kf_money, 0.98f);
-    EXPECT_EQ(enemy_panel::current_life, 17);
-    EXPECT_EQ(GameControl::GetEnemyLife(), 17);
+    EXPECT_EQ(enemy_panel::current_life, 20);
+    EXPECT_EQ(GameControl::GetEnemyLife(), 20);
     Settle();
     EXPECT_TRUE(enemy_panel::is_enemy_mode_avaiable());
     EXPECT_EQ(enemy_panel::current_money, 176);
-    EXPECT_EQ(TextAt("LayoutControl_enemy/ItemLife/Text")->text, "17");
+    EXPECT_EQ(TextAt("LayoutControl_enemy/ItemLife/Text")->text, "20");
     EXPECT_EQ(GameControl::hooks.setPlayerMoney(90), true);
     EXPECT_EQ(RscManager::GetMoney(), 90);
 }

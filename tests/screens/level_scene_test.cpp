@@ -202,7 +202,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "81c1b69fcb54e4f8");
+    EXPECT_STREQ(hex, "bc9692d5a70dd233");
     ZORV::ResetGameStatics();
 }
 
