@@ -196,7 +196,9 @@ bool Autoplay::Drop(bool rightHand, int card, BuildPlatform* platform, int node)
     c.action = CommandAction::Card;
     c.rightHand = rightHand;
     c.card = card;
-    SetCommandTarget(c, platform, node);
+    // Aimed at the cell's point, as a drop of the pointer is: a recording that starts in the menu is
+    // checked against the menu's scene, which knows no platform by name.
+    c.point = platform->GetNode(node)->pos;
     Send(c);
     return true;
 }
@@ -306,7 +308,7 @@ bool Autoplay::Upgrade() {
     PlayerCommand c;
     c.action = CommandAction::Upgrade;
     c.option = option;
-    SetCommandTarget(c, pick);
+    c.point = pick->GetPos();
     Send(c);
     return true;
 }
