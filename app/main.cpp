@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "autoplay/autoplay.h"
 #include "core/catalogue_check.h"
 #include "core/game_control.h"
 #include "core/system_language.h"
@@ -156,7 +157,16 @@ int main(int argc, char** argv) {
     auto msSinceStart = [&] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     };
+    std::optional<ZORV::Autoplay> bot;
+    if (opt.autoplay) {
+        ZORV::AutoplayStyle style = ZORV::AutoplayStyle::Full;
+        ZORV::ParseAutoplayStyle(opt.autoplayStyle, style);
+        bot.emplace(style, opt.seed);
+    }
     auto frame = [&](double realDelta) {
+        if (bot) {
+            bot->Tick(eng);
+        }
         commands.BeginFrame(eng);
         eng.Frame(realDelta);
     };

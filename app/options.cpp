@@ -36,7 +36,10 @@ const char* UsageText() {
            "  --prefs DIR          folder of the saved preferences (default: the user's preference folder)\n"
            "  --data DIR           folder of the game data (default: the installed data)\n"
            "  --intent TEXT        intent data of the notification that opened the game\n"
-           "  --summary            print a one-line JSON summary at the end\n";
+           "  --summary            print a one-line JSON summary at the end\n"
+           "  --autoplay [STYLE]   the computer plays the player's side; STYLE full (default) or cheap\n"
+           "                       (only ever the cheapest card on offer)\n"
+           "  --autoplay-style S   the same as --autoplay S\n";
 }
 
 AppOptions ParseOptions(const std::vector<std::string>& args) {
@@ -90,6 +93,18 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--record") {
             if (auto v = value("a file name")) {
                 o.record = *v;
+            }
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+            if (i + 1 < args.size() && (args[i + 1] == "full" || args[i + 1] == "cheap")) {
+                o.autoplayStyle = args[++i];
+            }
+        } else if (a == "--autoplay-style") {
+            if (auto v = value("full or cheap"); v && *v != "full" && *v != "cheap") {
+                o.error = "--autoplay-style needs full or cheap, not \"" + *v + "\"";
+            } else if (v) {
+                o.autoplay = true;
+                o.autoplayStyle = *v;
             }
         } else if (a == "--data") {
             if (auto v = value("a folder")) {

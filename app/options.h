@@ -25,6 +25,8 @@ struct AppOptions {
     std::string lang;         // "ru" or "en"; empty: the system's language
     std::string commands;     // player commands to replay (JSON lines)
     std::string record;       // where to write the player commands of this run
+    bool autoplay = false;    // the computer plays the player's side
+    std::string autoplayStyle = "full"; // "full" or "cheap"
     std::string error;
 };
 

@@ -80,6 +80,15 @@ nlohmann::json BuildSummary(engine::Engine& eng, const RunTimes& t) {
     }
     s["towers_player"] = towersPlayer;
     s["towers_enemy"] = towersEnemy;
+    // Level steps taken by the towers standing on each side, for the balance report.
+    int upgradesPlayer = 0, upgradesEnemy = 0;
+    for (const ZORV::UnitTower* tw : ZORV::TowerManager::GetActiveTowerList()) {
+        if (tw && !ZORV::IsBaseTower(tw)) {
+            (tw->is_enemy() ? upgradesEnemy : upgradesPlayer) += tw->level;
+        }
+    }
+    s["upgrades_player"] = upgradesPlayer;
+    s["upgrades_enemy"] = upgradesEnemy;
     // The view, which no replay reproduces: the hash leaves it out.
     if (const ZORV::CameraControl* rig = ZORV::CameraControl::instance.get()) {
         const engine::Camera* cam = ZORV::CameraControl::GetMainCam();

@@ -805,7 +805,7 @@ def scene():
             "genWaveOnStart": False, "autoStart": True,
             "generator": {
                 "attSubWaveCount": {"startValue": 1, "incrementRate": 0},
-                "attTotalUnitCount": {"startValue": 2, "incrementRate": 0.5, "limitMax": 14},
+                "attTotalUnitCount": {"startValue": 6, "incrementRate": 0.5, "limitMax": 14},
                 "attLifeGainOnCleared": {"startValue": 0, "incrementRate": 0},
                 "attRscGainOnCleared": [{"startValue": 20, "incrementRate": 2, "limitMax": 60}],
                 "attPerkRscGainOnCleared": {"startValue": 1, "incrementRate": 0},

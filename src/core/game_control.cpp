@@ -78,8 +78,8 @@ int GameControl::BaseVariantOf(int level) {
 EnemyStrength GameControl::StrengthOf(int level) {
     EnemyStrength s;
     const float L = float(std::clamp(level, 0, kMaxLevel));
-    s.kf_money = (L * 0.2f + 1.0f) * 0.5f;
-    s.kf_life = (L * 0.3f + 1.0f) * 0.385f;
+    s.kf_money = 0.5f + 0.12f * L * L;
+    s.kf_life = (L * 0.1f + 2.4f) * 0.385f;
     s.enemy_activity_kf = std::min(1.0f, (L * 0.4f + 1.0f) * 0.15f);
     return s;
 }

@@ -89,6 +89,7 @@ void RegisterGameUiComponents(engine::ComponentRegistry& r) {
     r.Register<UITooltip>();
     InstallCameraHooks();
     InstallCardDragCommands();
+    RegisterTutorialSkipStopgap();
 }
 
 } // namespace ZORV

@@ -165,8 +165,24 @@ Wave SpawnGenerator::Generate(int waveIdx) {
     const int a = attTotalUnitCount.GetValueInt(waveIdx);
     if (!enemyMode) {
         // A count below 2 has no place in the cycle; it takes the first entry.
-        const int k = a / 2 <= 5 ? std::max(0, a / 2 - 1) : engine::Rand().Range(0, 5);
-        blue = orange = {sub_waves_ids[k]};
+        int k = a / 2 <= 5 ? std::max(0, a / 2 - 1) : engine::Rand().Range(0, 5);
+        // The early levels keep the Enemy Tank out of the cycle as well: it moves on to the next entry.
+        auto barred = [this](int idx) {
+            const UnitCreep* u =
+                idx >= 0 && size_t(idx) < genItemList.size() ? genItemList[size_t(idx)].prefab.get() : nullptr;
+            return u && GameControl::current_lvl <= 3 && Contains(u->unitName, "Enemy Tank");
+        };
+        int tried = 0;
+        for (; tried < kCycleLength && barred(sub_waves_ids[k]); ++tried) {
+            k = (k + 1) % kCycleLength;
+        }
+        // Without an enemy side nobody builds on or defends the enemy's map, so only the column on the
+        // player's own map walks.
+        blue.clear();
+        orange.clear();
+        if (tried < kCycleLength) {
+            orange.push_back(sub_waves_ids[k]);
+        }
     }
     wave_unit_count = a;
     int count = int(std::max(blue.size(), orange.size()));

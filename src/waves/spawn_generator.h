@@ -28,7 +28,8 @@ public:
     std::vector<GenItem> genItemList;
     bool init = false;
     // Generator items of the waves of a scene without an enemy side, by wave size.
-    int sub_waves_ids[5] = {0, 4, 3, 1, 2};
+    static constexpr int kCycleLength = 5;
+    int sub_waves_ids[kCycleLength] = {0, 4, 3, 1, 2};
 
     // The unit count of the last generated wave.
     static inline int wave_unit_count = 2;

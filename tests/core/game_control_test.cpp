@@ -73,11 +73,13 @@ TEST(GameControlRules, StrengthFactorsAndBaseVariantByLevel) {
         int variant;
         float kfMoney, kfLife, activity;
     };
+    // Start money grows with the square of the level, lives gently: the enemy's purchases are bounded by
+    // the room its placement rules find, so only an early lead in money makes a late level harder.
     const Case cases[] = {
-        {1, 1, 0.6f, 0.5005f, 0.21f}, {2, 2, 0.7f, 0.616f, 0.27f},        {3, 3, 0.8f, 0.7315f, 0.33f},
-        {4, 4, 0.9f, 0.847f, 0.39f},  {5, 1, 1.0f, 0.9625f, 0.45f},       {6, 2, 1.1f, 1.078f, 0.51f},
-        {8, 4, 1.3f, 1.309f, 0.63f},  {9, 1, 1.4f, 1.4245f, 0.69f},       {10, 2, 1.5f, 1.54f, 0.75f},
-        {15, 3, 2.0f, 2.1175f, 1.0f}, {1001, 1, 100.6f, 116.0005f, 1.0f},
+        {1, 1, 0.62f, 0.9625f, 0.21f},  {2, 2, 0.98f, 1.001f, 0.27f},   {3, 3, 1.58f, 1.0395f, 0.33f},
+        {4, 4, 2.42f, 1.078f, 0.39f},  {5, 1, 3.5f, 1.1165f, 0.45f},     {6, 2, 4.82f, 1.155f, 0.51f},
+        {8, 4, 8.18f, 1.232f, 0.63f},  {9, 1, 10.22f, 1.2705f, 0.69f},  {10, 2, 12.5f, 1.309f, 0.75f},
+        {15, 3, 27.5f, 1.5015f, 1.0f},   {1001, 1, 120240.62f, 39.4625f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -118,8 +120,8 @@ TEST_F(GameControlTest, StoredLevelSixShowsVariantTwoWithItsFactors) {
     EXPECT_EQ(GameControl::current_lvl, 6);
     EXPECT_EQ(ShownVariants(), std::vector<int>{2});
     EXPECT_EQ(GameControl::GetBaseVariant(), 2);
-    EXPECT_NEAR(GameControl::enemy_strength.kf_money, 1.1f, 1e-5f);
-    EXPECT_NEAR(GameControl::enemy_strength.kf_life, 1.078f, 1e-5f);
+    EXPECT_NEAR(GameControl::enemy_strength.kf_money, 4.82f, 1e-5f);
+    EXPECT_NEAR(GameControl::enemy_strength.kf_life, 1.155f, 1e-5f);
     EXPECT_NEAR(GameControl::enemy_strength.enemy_activity_kf, 0.51f, 1e-5f);
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_FALSE(GameControl::is_need_to_load_next_lvl);
@@ -211,7 +213,7 @@ TEST_F(GameControlTest, StartLevelOverridePlaysThatLevelWithoutWriting) {
     Load();
     EXPECT_EQ(GameControl::current_lvl, 10);
     EXPECT_EQ(ShownVariants(), std::vector<int>{2});
-    EXPECT_NEAR(GameControl::enemy_strength.kf_money, 1.5f, 1e-5f);
+    EXPECT_NEAR(GameControl::enemy_strength.kf_money, 12.5f, 1e-5f);
     EXPECT_FALSE(eng->prefs().HasKey("target_level"));
     // A loss replays it, as it would a stored level; a win moves on from it.
     GameControl::RestartLevel();

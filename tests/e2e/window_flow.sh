@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game from launch to the next level, as a player meets it in a real window on a virtual X server:
-# the menu opens, "Continue" starts level 1, the level is won, the result screen's "Continue" shows the
+# the menu opens, "Continue" starts level 1, the computer player wins it (doing nothing loses it), the
+# result screen's "Continue" shows the
 # local ad and opens level 2, and the stored progress says 2. The recorded session then replays headless
 # to the same state. usage: window_flow.sh ZORV_BINARY
 set -euo pipefail
@@ -8,15 +9,15 @@ zorv=$1
 extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
 mkdir -p "$tmp/prefs" "$tmp/replay_prefs"
-launch --lang en --prefs "$tmp/prefs" --summary
+launch --lang en --prefs "$tmp/prefs" --summary --autoplay
 sleep 1
 # The menu's continue button (bottom of the left panel at 1366x768).
 click 340 532
 wait_log "GameControl: level 1" 10
 sleep 1
 xdotool key --window "$wid" f
-# Level 1 ends after its fourth wave; the win is stored at once.
-for _ in $(seq 900); do
+# Level 1 ends after its fourth wave, some ninety game seconds in; the bot's win is stored at once.
+for _ in $(seq 1800); do
     grep -q '"target_level"' "$tmp/prefs/prefs.json" 2>/dev/null && break
     sleep 0.1
 done

@@ -235,9 +235,9 @@ TEST_F(EnemySide, GameControlHooksKeepWhatWasInstalledBefore) {
     ZORV::InstallEconomyHooks();
 
     GameControl::hooks.applyEnemyStrength(GameControl::StrengthOf(6));
-    EXPECT_FLOAT_EQ(enemy_panel::kf_money, 1.1f);
-    EXPECT_FLOAT_EQ(enemy_panel::kf_life, 1.078f);
-    EXPECT_EQ(enemy_panel::current_life, 21);
+    EXPECT_FLOAT_EQ(enemy_panel::kf_money, 4.82f);
+    EXPECT_FLOAT_EQ(enemy_panel::kf_life, 1.155f);
+    EXPECT_EQ(enemy_panel::current_life, 23);
     ASSERT_EQ(cardHandFactors.size(), 1u);
     EXPECT_FLOAT_EQ(cardHandFactors[0], 0.51f);
 
@@ -263,13 +263,13 @@ TEST_F(LevelStart, SecondLevelStartsWithTutorialMoneyAndItsEnemyShare) {
     EXPECT_EQ(GameControl::current_lvl, 2);
     ASSERT_TRUE(RscManager::instance);
     EXPECT_EQ(RscManager::instance->rscList, (std::vector<int>{180, 0}));
-    EXPECT_FLOAT_EQ(enemy_panel::kf_money, 0.7f);
-    EXPECT_EQ(enemy_panel::current_life, 12);
-    EXPECT_EQ(GameControl::GetEnemyLife(), 12);
+    EXPECT_FLOAT_EQ(enemy_panel::kf_money, 0.98f);
+    EXPECT_EQ(enemy_panel::current_life, 20);
+    EXPECT_EQ(GameControl::GetEnemyLife(), 20);
     Settle();
     EXPECT_TRUE(enemy_panel::is_enemy_mode_avaiable());
-    EXPECT_EQ(enemy_panel::current_money, 126);
-    EXPECT_EQ(TextAt("LayoutControl_enemy/ItemLife/Text")->text, "12");
+    EXPECT_EQ(enemy_panel::current_money, 176);
+    EXPECT_EQ(TextAt("LayoutControl_enemy/ItemLife/Text")->text, "20");
     EXPECT_EQ(GameControl::hooks.setPlayerMoney(90), true);
     EXPECT_EQ(RscManager::GetMoney(), 90);
 }

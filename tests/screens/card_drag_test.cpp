@@ -25,6 +25,15 @@
 
 namespace {
 
+// The player's towers: the enemy goes on buying while a card is dragged.
+size_t PlayerTowers() {
+    size_t n = 0;
+    for (const ZORV::UnitTower* t : ZORV::TowerManager::GetActiveTowerList()) {
+        n += t && !t->is_enemy() ? 1 : 0;
+    }
+    return n;
+}
+
 using ZORV::CardHand;
 using ZORV::Hand;
 
@@ -107,7 +116,7 @@ TEST_F(CardDrag, PressTakesTheCardUpAndTheDropBuildsThroughACardCommand) {
     Start();
     const int id = hand->get_card_id_by_hand_index(Hand::Right, 1);
     ASSERT_GE(id, 0);
-    const size_t towers = ZORV::TowerManager::GetActiveTowerList().size();
+    const size_t towers = PlayerTowers();
     TakeUp(id);
     EXPECT_TRUE(hand->is_dnd_in_progress);
     EXPECT_NE(ZORV::TowerManager::GetDragNDropTower(), nullptr);
@@ -123,7 +132,7 @@ TEST_F(CardDrag, PressTakesTheCardUpAndTheDropBuildsThroughACardCommand) {
     EXPECT_EQ(d.command.action, ZORV::CommandAction::Card);
     EXPECT_EQ(d.command.card, id);
     EXPECT_TRUE(d.applied);
-    EXPECT_EQ(ZORV::TowerManager::GetActiveTowerList().size(), towers + 1);
+    EXPECT_EQ(PlayerTowers(), towers + 1);
     Frames(40);
     EXPECT_TRUE(CardHand::is_out_slot(Hand::Right, id));
     EXPECT_TRUE(CardHand::is_cards_in_normal_position);
@@ -135,7 +144,7 @@ TEST_F(CardDrag, PressTakesTheCardUpAndTheDropBuildsThroughACardCommand) {
 TEST_F(CardDrag, AFingerTakesTheCardUpDragsItAndDropsItByLifting) {
     Start();
     const int id = hand->get_card_id_by_hand_index(Hand::Right, 1);
-    const size_t towers = ZORV::TowerManager::GetActiveTowerList().size();
+    const size_t towers = PlayerTowers();
     auto touch = [&](engine::InputEventType type, engine::Vec2 at) {
         engine::InputEvent e;
         e.type = type;
@@ -152,7 +161,7 @@ TEST_F(CardDrag, AFingerTakesTheCardUpDragsItAndDropsItByLifting) {
     Frames(2);
     touch(engine::InputEventType::TouchUp, ScreenOf({-6, 0, 2}));
     Frames(40);
-    EXPECT_EQ(ZORV::TowerManager::GetActiveTowerList().size(), towers + 1);
+    EXPECT_EQ(PlayerTowers(), towers + 1);
     EXPECT_TRUE(CardHand::is_out_slot(Hand::Right, id));
     EXPECT_FALSE(hand->is_dnd_in_progress);
 }

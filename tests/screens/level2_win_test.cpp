@@ -1,6 +1,7 @@
-// A level-2 game a person can win, played with cards alone: paused, each card taken up and dropped,
-// towers at home and factories in the yard on the enemy's map. The file was written by
-// tools/play_level2_win.py from the game's own answers; its replay must still end in the player's win.
+// A level-2 game won with the player's own commands: the lesson skipped, cards taken up and dropped,
+// towers at home and factories in the yard on the enemy's map. The file was recorded from the computer
+// player (`zorv --headless --level 2 --seed 7 --autoplay --record level2_win.jsonl`); its replay must
+// still end in the player's win, with every command applied.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,7 +74,7 @@ TEST(LevelTwoWin, TheRecordedCardGameEndsInThePlayersWin) {
     EXPECT_EQ(o.enemyLife, 0);
     // Every pause, take-up and drop of the file went through: a refused drop would be a card not played.
     EXPECT_EQ(o.applied, o.total);
-    EXPECT_EQ(o.hash, "ea76c94254e21a1d");
+    EXPECT_EQ(o.hash, "7d1b8ae279255909");
 }
 
 } // namespace

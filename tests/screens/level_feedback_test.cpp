@@ -131,7 +131,8 @@ TEST(LevelEffects, ShotsFlashAtTheMuzzleAndSparkWhereTheyHitFromPools) {
     std::map<std::string, size_t> handedOut;
     PlayLevelTwo(R"({"step":150,"action":"card","hand":"right","slot":1,"point":[-6,0,2]}
 )",
-                 40, [&] {
+                 // Long enough for the first orange column to walk into the tower's reach.
+                 60, [&] {
                      ZORV::ObjectPoolManager* m = ZORV::ObjectPoolManager::instance.get();
                      ASSERT_NE(m, nullptr);
                      for (const ZORV::Pool& p : m->poolList) {

@@ -202,7 +202,7 @@ TEST(LevelReplay, SeedAndCommandFileGiveThePinnedEndState) {
     // `zorv` prints as "hash".
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(first));
-    EXPECT_STREQ(hex, "01ee872d8804ba00");
+    EXPECT_STREQ(hex, "f3c2689123152596");
     ZORV::ResetGameStatics();
 }
 

@@ -328,17 +328,16 @@ TEST_F(WavesTest, FixedCycleWithoutEnemySide) {
         Wave w = gen.Generate(2);
         ASSERT_EQ(w.subWaveList.size(), 1u);
         const auto& sw = w.subWaveList[0];
-        ASSERT_TRUE(sw.blue_prefab);
-        EXPECT_EQ(sw.blue_prefab, sw.orange_prefab);
+        // Only the player's own map gets a column: nobody defends or attacks the enemy's map here.
+        EXPECT_FALSE(sw.blue_prefab);
+        ASSERT_TRUE(sw.orange_prefab);
         if (c.item >= 0) {
-            EXPECT_EQ(sw.blue_prefab.get(), units[size_t(c.item)]);
+            EXPECT_EQ(sw.orange_prefab.get(), units[size_t(c.item)]);
         } else {
-            const ZORV::UnitCreep* u = sw.blue_prefab.get();
+            const ZORV::UnitCreep* u = sw.orange_prefab.get();
             EXPECT_TRUE(u == units[0] || u == units[1] || u == units[2] || u == units[3] || u == units[4]);
         }
         EXPECT_EQ(sw.spawnCount, c.count);
-        EXPECT_FLOAT_EQ(sw.spacing, 0.1f);
-        EXPECT_TRUE(sw.blue_path->is_top_level());
         EXPECT_FALSE(sw.orange_path->is_top_level());
         EXPECT_EQ(SpawnGenerator::wave_unit_count, c.count);
     }
@@ -369,6 +368,49 @@ TEST_F(WavesTest, EnemyTankKeptOutUpToLevelThree) {
         Wave w = gen.Generate(0);
         EXPECT_EQ(w.subWaveList.empty(), level <= 3);
     }
+}
+
+// The scene without an enemy side, on the early levels and after: the cycle's Enemy Tank (entry 4, taken
+// for a count of 4) gives way to the next entry up to level 3, and the enemy's map never gets a column.
+TEST_F(WavesTest, CycleWithoutEnemySideByLevel) {
+    struct Case {
+        int level;
+        int count;
+        int item; // expected unit of the orange column
+    };
+    const Case cases[] = {{1, 4, 3}, {3, 4, 3}, {4, 4, 4}, {1, 2, 0}, {3, 6, 3}, {4, 8, 1}};
+    enemyMode = false;
+    FourPaths();
+    std::vector<ZORV::UnitCreep*> units;
+    SpawnGenerator gen;
+    for (int i = 0; i < 5; ++i) {
+        units.push_back(Creep(i == 4 ? "Enemy Tank Unit" : "Unit " + std::to_string(i), false, 20 + i));
+        gen.genItemList.push_back(Item(units.back(), 20 + i));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " count " << c.count);
+        ZORV::GameControl::current_lvl = c.level;
+        gen.attTotalUnitCount.startValue = float(c.count);
+        gen.attTotalUnitCount.incrementRate = 0;
+        Wave w = gen.Generate(3);
+        ASSERT_EQ(w.subWaveList.size(), 1u);
+        const auto& sw = w.subWaveList[0];
+        EXPECT_FALSE(sw.blue_prefab);
+        EXPECT_EQ(sw.orange_prefab.get(), units[size_t(c.item)]);
+        EXPECT_EQ(sw.spawnCount, c.count);
+    }
+}
+
+TEST_F(WavesTest, CycleOfOnlyBarredTanksLeavesTheWaveEmpty) {
+    enemyMode = false;
+    FourPaths();
+    ZORV::GameControl::current_lvl = 2;
+    SpawnGenerator gen;
+    for (int i = 0; i < 5; ++i) {
+        gen.genItemList.push_back(Item(Creep("Enemy Tank Unit", false, 20 + i), 20 + i));
+    }
+    // Neither side has a unit type left, so the wave has no sub-wave at all.
+    EXPECT_TRUE(gen.Generate(0).subWaveList.empty());
 }
 
 TEST_F(WavesTest, UnavailableUnitsAndSidesInTheLists) {

@@ -286,7 +286,8 @@ TEST_F(SpawnTest, LevelWithoutEnemySideEndsWhenAFifthWaveWouldStart) {
         Run(0.02);
         for (int i = 0; i < c.ends; ++i) {
             SpawnManager::Spawn();
-            Run(1.5);
+            // Only the orange column walks here, its two units a spacing apart: the wave has spawned by now.
+            Run(4.0);
             ASSERT_FALSE(GameControl::IsGameOver()) << i;
         }
         EXPECT_EQ(int(newWaves.size()), c.ends);
