@@ -1,0 +1,197 @@
+#include "tutorials/lessons.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/game_control.h"
+#include "core/text_localization.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "presentation/camera_control.h"
+#include "screens/level_start_popup.h"
+#include "screens/player_panel.h"
+#include "screens/ui_hud_button.h"
+#include "screens/ui_message.h"
+#include "tutorials/select2.h"
+#include "tutorials/tutorial_panels.h"
+#include "ui/ui_tower_select.h"
+
+namespace ZORV {
+
+namespace {
+
+void Fly(engine::Vec3 p, CameraCallback done) {
+    if (CameraControl::instance) {
+        CameraControl::set_target_coord(p.x, p.y, p.z, std::move(done));
+    } else if (done) {
+        // No camera rig: the lesson goes on as if it had arrived.
+        done();
+    }
+}
+
+} // namespace
+
+void Lessons::ResetStatics() {
+    tutorial_1::is_shown = tutorial_2::is_shown = tutorial_3::is_shown = false;
+    tutorial2_2::is_shown = tutorial2_5::is_shown = tutorial_4::is_shown = false;
+    tutorial_upgrade::is_shown = tutorial_again::is_shown = false;
+    tutorial_upgrade::is_never_shown = tutorial_again::is_never_shown = true;
+    tutorial2_5::_counter = 30;
+    upgradeLessonOn = false;
+    upgradeHintSeen = false;
+    tutorial_2::pulse = PulseLesson{false, 0, false, {}};
+    tutorial_3::pulse = PulseLesson{true, 0, false, {}};
+}
+
+bool Lessons::WillRun(int level) {
+    if (level == 2) {
+        return true;
+    }
+    return level == 3 && tutorial_upgrade::is_never_shown;
+}
+
+void Lessons::RunStepUpTo(int to) {
+    while (GameControl::tutorial_step < to) {
+        if (GameControl::tutorial_step == 3 && to == 5) {
+            LessonEvent("tutorial_3_5");
+        }
+        GameControl::tutorial_step += 1;
+        LessonStepEvent(GameControl::tutorial_step);
+    }
+}
+
+void Lessons::OnMoment(const char* name) {
+    engine::LogInfo("lessons: moment ", name);
+    if (std::strcmp(name, "tutorial_1") == 0) {
+        LessonScroll(false);
+        Fly(kBaseCloseUp, on_camera_tutor1_set);
+    } else if (std::strcmp(name, "tutorial2_5") == 0) {
+        tutorial2_5::Show();
+    } else if (std::strcmp(name, "tutorial_upgrade") == 0) {
+        UIMessage::hide();
+        tutorial_upgrade::is_never_shown = false;
+        Fly(kUpgradeSpot, on_camera_upgrade_set);
+    } else if (std::strcmp(name, "tutorial_again") == 0) {
+        UIMessage::hide();
+        tutorial_again::is_never_shown = false;
+        LessonFreeze();
+        tutorial_again::Show();
+    }
+}
+
+void Lessons::on_camera_tutor1_set() {
+    LessonFreeze();
+    LessonStepEvent(0);
+    tutorial_1::Show();
+    CameraControl::is_autozoom = true;
+}
+
+void Lessons::on_camera_upgrade_set() {
+    LessonFreeze();
+    upgradeLessonOn = true;
+    tutorial_upgrade::Show();
+    CameraControl::is_autozoom = true;
+}
+
+void Lessons::tutorial_move_to_attack() {
+    LessonResume();
+    tutorial_3::Show();
+}
+
+void Lessons::PressNext() {
+    if (tutorial_1::is_shown) {
+        tutorial_1::OnNext();
+    } else if (tutorial2_2::is_shown) {
+        tutorial2_2::OnNext();
+    } else if (tutorial_4::is_shown) {
+        tutorial_4::OnNext();
+    } else if (tutorial_again::is_shown) {
+        tutorial_again::OnNext();
+    } else {
+        engine::LogInfo("lessons: next with no lesson panel open");
+    }
+}
+
+void Lessons::PressSkip() {
+    if (tutorial_1::is_shown) {
+        tutorial_1::OnSkip();
+    } else if (tutorial_2::is_shown) {
+        tutorial_2::OnSkip();
+    } else if (tutorial2_5::is_shown) {
+        tutorial2_5::OnSkip();
+    } else if (tutorial_3::is_shown) {
+        tutorial_3::OnSkip();
+    } else {
+        engine::LogInfo("lessons: skip with no skippable panel open");
+    }
+}
+
+void Lessons::ShowLesson(const char* panel, const char* text) {
+    const bool withText = text && *text;
+    if (std::strcmp(panel, "tutorial_2") == 0) {
+        if (withText) {
+            tutorial_2::set_text(text_localization::Get(text));
+        }
+        tutorial_2::Show();
+    } else if (std::strcmp(panel, "tutorial_3") == 0) {
+        if (withText) {
+            tutorial_3::set_text(text_localization::Get(text));
+        }
+        tutorial_3::Show();
+    } else if (std::strcmp(panel, "tutorial2_2") == 0) {
+        tutorial_2::Hide();
+        tutorial2_2::Show();
+    } else if (std::strcmp(panel, "tutorial_4") == 0) {
+        tutorial_3::Hide();
+        tutorial_4::Show();
+    }
+}
+
+void Lessons::CameraTo(engine::Vec3 target) { Fly(target, [] {}); }
+
+void Lessons::HelpEnded(int counter) {
+    tutorial_4::Show();
+    if (tutorial_4* p = tutorial_4::instance.get()) {
+        p->_counter = counter;
+    }
+}
+
+void Lessons::Tick() {
+    // The map switch of the level-2 lesson, pressed on the HUD or replayed as a command: once the camera
+    // heads for the enemy's map, the lesson takes the flight over and the factory lesson follows on arrival.
+    CameraControl* cam = CameraControl::instance.get();
+    const bool toAttack = cam && ((cam->camera_is_moving && cam->target_coord.z < CameraControl::kTowersScreenEdge) ||
+                                  !CameraControl::IsInTowersMode());
+    if (tutorial2_5::is_shown && toAttack && GameControl::is_in_tutorial_mode && GameControl::tutorial_step == 3) {
+        tutorial2_5::Hide();
+        LessonFreeze();
+        if (tutorial2_5* p = tutorial2_5::instance.get()) {
+            p->ShowFrame(false);
+        }
+        Fly(kAttackScreen, tutorial_move_to_attack);
+    }
+    // The level-3 lesson ends when the tower panel lets its hint go: the upgrade was made.
+    const bool hint = UITowerSelect::is_upgrade_tutor_shown();
+    if (upgradeLessonOn && upgradeHintSeen && !hint) {
+        upgradeLessonOn = false;
+        upgradeHintSeen = false;
+        tutorial_upgrade::Hide();
+        LessonResume();
+    }
+    upgradeHintSeen = upgradeLessonOn && hint;
+}
+
+} // namespace ZORV
+
+namespace ZORV {
+
+bool Lessons::TakeUpgradeLesson() {
+    if (!tutorial_upgrade::is_shown) {
+        return false;
+    }
+    tutorial_upgrade::Hide();
+    CameraControl::is_autozoom = false;
+    return true;
+}
+
+} // namespace ZORV
