@@ -8,6 +8,7 @@ namespace ZORV {
 class LessonClock : public engine::Component {
     ZORV_COMPONENT(LessonClock)
 public:
+    void Awake() override;
     void Update() override;
 };
 

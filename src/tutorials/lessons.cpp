@@ -14,7 +14,12 @@
 #include "screens/ui_message.h"
 #include "tutorials/select2.h"
 #include "tutorials/tutorial_panels.h"
+#include "economy/rsc_manager.h"
+#include "platform/engine/object.h"
+#include "platform/engine/world.h"
 #include "ui/ui_tower_select.h"
+#include "units/unit_tower.h"
+#include "waves/spawn_manager.h"
 
 namespace ZORV {
 
@@ -29,6 +34,13 @@ void Fly(engine::Vec3 p, CameraCallback done) {
     }
 }
 
+bool BaseUpgradeAffordable() {
+    engine::Engine* eng = engine::Engine::Current();
+    engine::GameObject* o = eng ? eng->world().FindObject("Tower_Block_base") : nullptr;
+    UnitTower* base = o ? o->GetComponent<UnitTower>() : nullptr;
+    return !base || RscManager::HasSufficientRsc(base->GetUpgradeCost(0));
+}
+
 } // namespace
 
 void Lessons::ResetStatics() {
@@ -39,6 +51,10 @@ void Lessons::ResetStatics() {
     tutorial2_5::_counter = 30;
     upgradeLessonOn = false;
     upgradeHintSeen = false;
+    pendingMoment.clear();
+    towerLessonReached = factoryLessonReached = false;
+    SpawnManager::upgrade_tutorial_shown = false;
+    SpawnManager::again_tutorial_shown = false;
     tutorial_2::pulse = PulseLesson{false, 0, false, {}};
     tutorial_3::pulse = PulseLesson{true, 0, false, {}};
 }
@@ -61,6 +77,16 @@ void Lessons::RunStepUpTo(int to) {
 }
 
 void Lessons::OnMoment(const char* name) {
+    // Levels 1 and 5 open interaction when their start popup has counted down; a first wave that has
+    // spawned before that waits for it, or the frozen lesson would hold the popup (and building) back.
+    if (std::strcmp(name, "tutorial_upgrade") != 0) {
+        pendingMoment.clear();
+    }
+    const bool popupOpens = std::strcmp(name, "tutorial_1") == 0 || std::strcmp(name, "tutorial_again") == 0;
+    if (popupOpens && !lvl_scr::is_interact_available) {
+        pendingMoment = name;
+        return;
+    }
     engine::LogInfo("lessons: moment ", name);
     if (std::strcmp(name, "tutorial_1") == 0) {
         LessonScroll(false);
@@ -68,6 +94,14 @@ void Lessons::OnMoment(const char* name) {
     } else if (std::strcmp(name, "tutorial2_5") == 0) {
         tutorial2_5::Show();
     } else if (std::strcmp(name, "tutorial_upgrade") == 0) {
+        // The lesson asks for the base's upgrade in a frozen game, where money hardly comes in: it waits
+        // until the upgrade can be paid, and the player plays on meanwhile.
+        if (!BaseUpgradeAffordable()) {
+            pendingMoment = name;
+            lvl_scr::is_interact_available = true;
+            return;
+        }
+        pendingMoment.clear();
         UIMessage::hide();
         tutorial_upgrade::is_never_shown = false;
         Fly(kUpgradeSpot, on_camera_upgrade_set);
@@ -94,6 +128,7 @@ void Lessons::on_camera_upgrade_set() {
 }
 
 void Lessons::tutorial_move_to_attack() {
+    factoryLessonReached = true;
     LessonResume();
     tutorial_3::Show();
 }
@@ -126,8 +161,23 @@ void Lessons::PressSkip() {
     }
 }
 
+bool Lessons::HoldsCards() {
+    if (tutorial_1::is_shown || tutorial2_2::is_shown || tutorial2_5::is_shown || tutorial_4::is_shown ||
+        tutorial_again::is_shown || tutorial_upgrade::is_shown) {
+        return true;
+    }
+    // Level 2's cards wait for the factory lesson: a drop before it would count as the lesson's.
+    return GameControl::is_in_tutorial_mode && GameControl::current_lvl != 1 && GameControl::tutorial_step == 3 &&
+           !factoryLessonReached;
+}
+
 void Lessons::ShowLesson(const char* panel, const char* text) {
     const bool withText = text && *text;
+    const bool factory = std::strcmp(panel, "tutorial_3") == 0 || std::strcmp(panel, "tutorial_4") == 0;
+    if ((factory && !factoryLessonReached) || (!factory && !towerLessonReached)) {
+        engine::LogInfo("lessons: ", panel, " asked for before its lesson; ignored");
+        return;
+    }
     if (std::strcmp(panel, "tutorial_2") == 0) {
         if (withText) {
             tutorial_2::set_text(text_localization::Get(text));
@@ -157,6 +207,10 @@ void Lessons::HelpEnded(int counter) {
 }
 
 void Lessons::Tick() {
+    if (!pendingMoment.empty() && lvl_scr::is_interact_available) {
+        const std::string name = pendingMoment;
+        OnMoment(name.c_str());
+    }
     // The map switch of the level-2 lesson, pressed on the HUD or replayed as a command: once the camera
     // heads for the enemy's map, the lesson takes the flight over and the factory lesson follows on arrival.
     CameraControl* cam = CameraControl::instance.get();

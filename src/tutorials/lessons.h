@@ -1,6 +1,8 @@
 #pragma once
 // The lesson sequence across the panels: the moments the spawn manager raises, the camera-arrival steps,
 // the two named presses, the card hand's drag-lesson calls and the help screen's hand-over.
+#include <string>
+
 #include "platform/engine/math.h"
 
 namespace ZORV {
@@ -43,6 +45,13 @@ struct Lessons {
     // From the upgrade lesson's panel until the upgrade is made.
     static inline bool upgradeLessonOn = false;
     static inline bool upgradeHintSeen = false;
+    // The drag lessons of this scene have begun: only then do the card hand's drops count for them.
+    static inline bool towerLessonReached = false;
+    static inline bool factoryLessonReached = false;
+    // A lesson panel that wants no drag is open, or level 2's cards wait for the factory lesson.
+    static bool HoldsCards();
+    // A moment that waits for the level-start popup to open interaction.
+    static inline std::string pendingMoment;
     // Back to the values at process start.
     static void ResetStatics();
 };

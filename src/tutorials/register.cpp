@@ -32,6 +32,9 @@ void AddLessonObjects() {
         if (engine::GameObject* t = eng->loader().Prefab(name)) {
             engine::GameObject* o = eng->world().Instantiate(*t);
             o->SetName(name);
+            // The panels and the marker are the lessons' view; what they change (speed, steps, money,
+            // buildings) is in the state that is hashed.
+            o->SetViewOnly(true);
         } else {
             engine::LogWarning("lessons: no prefab ", name, "; the lessons run without it");
         }
@@ -62,7 +65,8 @@ void RegisterTutorialComponents(engine::ComponentRegistry& r) {
     CardHooks::show_lesson = [](const char* panel, const char* text) { Lessons::ShowLesson(panel, text); };
     CardHooks::camera_to = [](engine::Vec3 t) { Lessons::CameraTo(t); };
     CardHooks::tutorial_step_event = [](int step) { LessonStepEvent(step); };
-    CardHooks::is_upgrade_tutor_shown = [] { return UITowerSelect::is_upgrade_tutor_shown(); };
+    // A card is taken up only when a lesson wants a drag (or none is running).
+    CardHooks::is_upgrade_tutor_shown = [] { return UITowerSelect::is_upgrade_tutor_shown() || Lessons::HoldsCards(); };
     HudHooks::upgradeTutorShown = [] { return UITowerSelect::is_upgrade_tutor_shown(); };
     WaveHooks::tutorialMoment = [](const char* name) { Lessons::OnMoment(name); };
     LevelStartHooks::lessonWillRun = [](int level) { return Lessons::WillRun(level); };

@@ -137,6 +137,7 @@ void tutorial_1::on_camera_tutor2_set() {
 }
 
 void tutorial_1::on_camera_tutor3_set() {
+    Lessons::towerLessonReached = true;
     Hide();
     tutorial_2::Show();
     select2::hide();

@@ -19,6 +19,8 @@ public:
     void Awake() override {
         LessonPanel::Awake();
         instance.Set(static_cast<T*>(this));
+        // A new scene starts with the panel hidden, whatever the last one left.
+        is_shown = false;
     }
     void OnDestroy() override {
         instance.Release(static_cast<T*>(this));
