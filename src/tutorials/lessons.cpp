@@ -87,7 +87,8 @@ void Lessons::OnMoment(const char* name) {
         pendingMoment = name;
         return;
     }
-    engine::LogInfo("lessons: moment ", name);
+    engine::Engine* eng = engine::Engine::Current();
+    engine::LogInfo("lessons: moment ", name, " at step ", eng ? eng->world().clock().fixedStepCount() : 0);
     if (std::strcmp(name, "tutorial_1") == 0) {
         LessonScroll(false);
         Fly(kBaseCloseUp, on_camera_tutor1_set);

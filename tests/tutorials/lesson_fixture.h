@@ -71,7 +71,8 @@ struct LessonFixture : ::testing::Test {
         runner.Queue(c);
         Frame();
     }
-    // Plays the card in the lesson's slot onto `target` (a world point), or off the map without one.
+    // Takes the card in the lesson's slot up, as a press on it does, and drops it on `target` (a world
+    // point), or off the map without one.
     void PlayLessonCard(bool towerHand, const engine::Vec3* target) {
         ZORV::CardHand* h = ZORV::UIBuildButton::Hand();
         ASSERT_NE(h, nullptr);
@@ -80,11 +81,16 @@ struct LessonFixture : ::testing::Test {
         c.rightHand = towerHand;
         c.card = towerHand ? h->get_card_id_by_slot_index(ZORV::Hand::Right, 2, false)
                            : h->get_card_id_by_slot_index(ZORV::Hand::Left, 3, false);
+        ZORV::PlayerCommand take = c;
+        take.take = true;
+        runner.Queue(take);
+        Frames(10); // the hands go down
         if (target) {
             c.point = *target;
         }
         runner.Queue(c);
-        Frame();
+        Frames(10); // and come up again before the drop is told
+
     }
     // The analytics events since the last call, by name; the step events as "step N".
     std::vector<std::string> NewEvents() {
