@@ -11,8 +11,8 @@ class select2 : public engine::Component {
     ZORV_COMPONENT(select2)
 public:
     static inline engine::Singleton<select2> instance;
-    // The factory spot of the enemy's map: a free cell of its yard, clear of the yard's edge.
-    static constexpr engine::Vec3 kEnemyMapSpot{-1.1f, 0.051f, -25.5f};
+    // The factory spot of the enemy's map: a cell in the middle row of the player's yard there.
+    static constexpr engine::Vec3 kEnemyMapSpot{-0.5f, 0.051f, -26};
 
     engine::Vec3 homePos; // where the scene put it: the tower lesson's cell
 

@@ -11,6 +11,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/world.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui_widgets.h"
 #include "presentation/camera_control.h"
 #include "screens/level_start_popup.h"
@@ -217,7 +218,17 @@ template <class T> void DragLesson<T>::Update() {
     if (!wasLogged && this->logged_) {
         engine::Vec2 p;
         const engine::Vec3 target = T::pulse.second ? select2::kEnemyMapSpot : select2::Position();
-        if (LessonScreenPoint(target, p)) {
+        // Where the spot will be while a card is dragged: the view zooms in for the drag.
+        engine::Camera* cam = CameraControl::GetMainCam();
+        const float fov = cam ? cam->fieldOfView : 0;
+        if (cam) {
+            cam->fieldOfView = CameraControl::is_autozoom ? CameraControl::kAutoZoomFloor : CameraControl::kZoomFloor;
+        }
+        const bool onScreen = LessonScreenPoint(target, p);
+        if (cam) {
+            cam->fieldOfView = fov;
+        }
+        if (onScreen) {
             engine::LogInfo("lesson ", this->LessonName(), ": drop at ", int(p.x), ",", int(p.y));
         }
     }
