@@ -110,21 +110,21 @@ def demo_parts(factory):
     side = (-1 if factory else 1)
     card_x = 26 * side
     parts = [
-        image("phone", at((-250, -6), (96, 150)), "#3a4457", "rounded", [
-            image("screen_bg", at((0, 0), (84, 130)), "#3E6B3A", "rounded"),
+        image("phone", at((-250, -2), (96, 140)), "#3a4457", "rounded", [
+            image("screen_bg", at((0, 0), (84, 120)), "#3E6B3A", "rounded"),
             image("road", at((0, 10), (84, 12)), "#8C7B5E"),
         ]),
         image("hands_bg", at((-250, -56), (84, 44)), "#11151Cc0"),
-        card_shape("card", (-250 + card_x, -56), "#24304a", "#F28C28" if factory else BLUE),
+        card_shape("card", (-250 + card_x, -56), "#24304a", BLUE),
         image("hider", at((-250, 40), (84, 36)), "#00000040"),
         image("hider_rt", at((-214, -56), (12, 44)), "#11151C"),
         image("hider_lt", at((-286, -56), (12, 44)), "#11151C"),
         image("highlight", at((-250 + card_x, -56), (32, 46)), "#F5A52480"),
-        image("tower", at((-250, 12), (22, 22)), "#F28C28" if factory else BLUE, "rounded",
+        image("tower", at((-250, 12), (22, 22)), BLUE, "rounded",
               [image("Barrel", at((0, 12), (6, 14)), BLUE_DARK)]),
         image("left_hand", at((-250 + card_x + 12, -80), (26, 26)), SKIN, "circle",
               [image("Finger", at((-8, 14), (8, 22)), SKIN, "rounded")]),
-        label("step", at((-250, 84), (150, 22)), "[ru]Как строить[/ru][en]How to build[/en]", size=14,
+        label("step", at((-250, 80), (150, 20)), "[ru]Как строить[/ru][en]How to build[/en]", size=14,
               align=4, color=TEXT2, bold=True),
     ]
     captions = [
@@ -134,14 +134,14 @@ def demo_parts(factory):
         "[ru]4. Отпустите: готово[/ru][en]4. Let go: it is built[/en]",
     ]
     for i, c in enumerate(captions):
-        parts.append(label("s%d" % (i + 1), at((-250, -98), (170, 22)), c, size=13, align=4, color=GOLD,
+        parts.append(label("s%d" % (i + 1), at((-250, -92), (170, 20)), c, size=13, align=4, color=GOLD,
                            bold=True, active=False))
     parts.append(image("picture", at((-250, -6), (140, 150)), "#1b2130", "rounded", [
-        card_shape("Card", (-38, -20), "#24304a", "#F28C28" if factory else BLUE, (34, 52)),
+        card_shape("Card", (-38, -20), "#24304a", BLUE, (34, 52)),
         image("Arrow", at((0, 0), (30, 6)), VALID),
         image("Head", at((16, 0), (14, 14)), VALID, "diamond"),
         image("Marker", at((40, -8), (34, 34)), VALID + "a0", "diamond"),
-        image("Built", at((40, 10), (24, 24)), "#F28C28" if factory else BLUE, "rounded"),
+        image("Built", at((40, 10), (24, 24)), BLUE, "rounded"),
     ], active=False))
     return parts
 

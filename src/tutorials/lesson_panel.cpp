@@ -170,6 +170,11 @@ void LessonPanel::LogHighlight() {
     }
     logged_ = true;
     const int top = int(float(engine::Screen::height) - (r.y + r.height));
+    if (engine::Engine* eng = engine::Engine::Current()) {
+        const engine::Clock& clock = eng->world().clock();
+        engine::LogInfo("lesson ", LessonName(), ": shown at step ", clock.fixedStepCount(), " frame ",
+                        clock.frameCount());
+    }
     engine::LogInfo("lesson ", LessonName(), ": highlight ", what, " at ", int(r.x), ",", top, ",", int(r.width),
                     ",", int(r.height));
 }

@@ -34,6 +34,22 @@ void Fly(engine::Vec3 p, CameraCallback done) {
     }
 }
 
+// The design's close-ups of the base, its hearts and the upgrade are points of its own map; ours look at
+// the player's base wherever the scene has put it.
+} // namespace
+
+engine::Vec3 Lessons::BaseSpot(engine::Vec3 fallback) {
+    engine::Engine* eng = engine::Engine::Current();
+    engine::GameObject* o = eng ? eng->world().FindObject("Tower_Block_base") : nullptr;
+    if (!o) {
+        return fallback;
+    }
+    const engine::Vec3 p = o->transform().position();
+    return {p.x, 0, p.z};
+}
+
+namespace {
+
 bool BaseUpgradeAffordable() {
     engine::Engine* eng = engine::Engine::Current();
     engine::GameObject* o = eng ? eng->world().FindObject("Tower_Block_base") : nullptr;
@@ -91,7 +107,7 @@ void Lessons::OnMoment(const char* name) {
     engine::LogInfo("lessons: moment ", name, " at step ", eng ? eng->world().clock().fixedStepCount() : 0);
     if (std::strcmp(name, "tutorial_1") == 0) {
         LessonScroll(false);
-        Fly(kBaseCloseUp, on_camera_tutor1_set);
+        Fly(BaseSpot(kBaseCloseUp), on_camera_tutor1_set);
     } else if (std::strcmp(name, "tutorial2_5") == 0) {
         tutorial2_5::Show();
     } else if (std::strcmp(name, "tutorial_upgrade") == 0) {
@@ -105,7 +121,7 @@ void Lessons::OnMoment(const char* name) {
         pendingMoment.clear();
         UIMessage::hide();
         tutorial_upgrade::is_never_shown = false;
-        Fly(kUpgradeSpot, on_camera_upgrade_set);
+        Fly(BaseSpot(kUpgradeSpot), on_camera_upgrade_set);
     } else if (std::strcmp(name, "tutorial_again") == 0) {
         UIMessage::hide();
         tutorial_again::is_never_shown = false;

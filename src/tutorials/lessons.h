@@ -18,6 +18,9 @@ struct Lessons {
     static constexpr float kZoomBack = 44;
     static constexpr int kZoomWaitFrames = 16;
 
+    // Where the camera looks at the player's base (the close-ups of the base, its hearts and the upgrade);
+    // `fallback` without a base.
+    static engine::Vec3 BaseSpot(engine::Vec3 fallback);
     // A moment at the end of a wave's spawning: "tutorial_1", "tutorial2_5", "tutorial_upgrade",
     // "tutorial_again".
     static void OnMoment(const char* name);

@@ -118,7 +118,7 @@ void tutorial_1::Update() {
     is_ready_for_next_step = false;
     if (GameControl::tutorial_step == 1) {
         Hide();
-        Fly(Lessons::kLivesCloseUp, on_camera_tutor2_set);
+        Fly(Lessons::BaseSpot(Lessons::kLivesCloseUp), on_camera_tutor2_set);
     } else if (GameControl::tutorial_step == 2) {
         Hide();
         player_panel::reset_hearts();

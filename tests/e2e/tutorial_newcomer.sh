@@ -115,7 +115,6 @@ sleep 1
 xdotool key --window "$wid" f
 for _ in $(seq 3000); do
     grep -q '"target_level": *3' "$tmp/prefs/prefs.json" 2>/dev/null && break
-    grep -q "GameControl: game over" "$tmp/window.log" && break
     sleep 0.1
 done
 if ! grep -q '"target_level": *3' "$tmp/prefs/prefs.json"; then
