@@ -177,6 +177,14 @@ void LessonPanel::LogHighlight() {
     }
     engine::LogInfo("lesson ", LessonName(), ": highlight ", what, " at ", int(r.x), ",", top, ",", int(r.width),
                     ",", int(r.height));
+    // The skip button too, for whoever would rather not follow the lesson.
+    engine::RectTransform* s = skip.rectT.get();
+    if (s && skip.rootObj.get() && skip.rootObj->activeInHierarchy()) {
+        const engine::Rect k = s->screenRect();
+        engine::LogInfo("lesson ", LessonName(), ": skip at ", int(k.x),
+                        ",", int(float(engine::Screen::height) - (k.y + k.height)), ",", int(k.width), ",",
+                        int(k.height));
+    }
 }
 
 } // namespace ZORV

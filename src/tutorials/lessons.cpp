@@ -76,10 +76,9 @@ void Lessons::ResetStatics() {
 }
 
 bool Lessons::WillRun(int level) {
-    if (level == 2) {
-        return true;
-    }
-    return level == 3 && tutorial_upgrade::is_never_shown;
+    // Level 3's lesson waits for the money to pay the upgrade, and the player plays on meanwhile: the
+    // popup opens interaction there as on the other levels, whether the lesson is still to come or not.
+    return level == 2;
 }
 
 void Lessons::RunStepUpTo(int to) {

@@ -38,7 +38,7 @@ struct Lessons {
     static void HelpEnded(int counter);
     // Every frame: the map switch of the level-2 lesson, the end of the level-3 lesson.
     static void Tick();
-    // The level's lesson will open interaction itself (levels 2 and 3).
+    // The level's lesson will open interaction itself (level 2).
     static bool WillRun(int level);
     // Raises the step to `to` one at a time, with the step event for each (the skips' run-up).
     static void RunStepUpTo(int to);

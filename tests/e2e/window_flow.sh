@@ -31,6 +31,12 @@ click() {
 # The menu's continue button (bottom of the left panel at 1366x768).
 click 340 532
 wait_for "GameControl: level 1" 10
+# Level 1 opens with its lessons; this player skips them where the first panel's log says the button is.
+wait_for "lesson tutorial_1: skip at" 60
+skip=$(grep "lesson tutorial_1: skip at" "$tmp/window.log" | head -n1 |
+    sed -n 's/.* at \([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)$/\1 \2 \3 \4/p' | awk '{ print int($1 + $3 / 2), int($2 + $4 / 2) }')
+click $skip
+wait_for "tutorial skipped" 10
 sleep 1
 xdotool key --window "$wid" f
 # Level 1 ends after its fourth wave; the win is stored at once.
