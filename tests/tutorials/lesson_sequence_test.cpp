@@ -1,6 +1,7 @@
 // The lessons of levels 1, 2, 3 and 5 played through the player's commands on the shipped level scene:
 // which panel each stage waits on, what moves it on, and the step it leaves.
 #include <functional>
+#include <ostream>
 
 #include "core/text_localization.h"
 #include "economy/rsc_manager.h"
@@ -69,6 +70,9 @@ struct LevelCase {
     int level;
     std::vector<Stage> stages;
 };
+
+// Test names instead of the case's bytes.
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 const engine::Vec3 kTowerCell{-1, 0, 2};
 

@@ -1,6 +1,7 @@
 // Every skip button ends the tutorial at once with its events; a skip with no skippable panel open
 // changes nothing.
 #include <functional>
+#include <ostream>
 
 #include "tutorials/lesson_fixture.h"
 
@@ -20,6 +21,8 @@ struct SkipCase {
     std::vector<std::string> events;
     int stepAfter;
 };
+
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 
 void WaitFor(LessonFixture& f, const std::function<bool()>& shown) {
     ASSERT_TRUE(f.FramesUntil(shown, kWaitFrames));
