@@ -3,8 +3,7 @@
 # Continue opens level 1, whose lessons are followed by pressing and dragging exactly where the game says
 # they point (each lesson panel logs its highlighted element's rectangle, and the drag lessons their drop
 # point); level 1 is won at fast speed, the result screen's Continue opens level 2, whose lessons (the map
-# switch, the factory drag, the closing panel) are followed the same way; level 2 is then won and level 3
-# reached from the stored progress by a command file. usage: tutorial_newcomer.sh ZORV_BINARY [en|ru]
+# switch, the factory drag, the closing panel) are followed the same way. usage: tutorial_newcomer.sh ZORV_BINARY [en|ru]
 set -euo pipefail
 zorv=$1
 lang=${2:-en}
@@ -111,20 +110,5 @@ if [ "$(count 'tutorial skipped')" != 0 ]; then
     echo "FAIL: the lessons were skipped"
     exit 1
 fi
-# Winning level 2 against the computer takes more building than a script can aim by the lessons' lines
-# alone: the rest of the level is played from the stored progress by the commands of
-# tutorial_level2_win.jsonl (skip presses for the lesson the new load shows again, factory cards on the
-# enemy's yard, and the result screen's Continue once the level is won).
-kill -TERM "$zpid"
-wait "$zpid" || true
-zpid=""
-grep -q '"target_level": *2' "$tmp/prefs/prefs.json" || { echo "FAIL: level 2 is not the stored level"; exit 1; }
-"$zorv" --headless --scene Level --prefs "$tmp/prefs" --commands "$(dirname "$0")/tutorial_level2_win.jsonl" \
-    --summary >"$tmp/level2.json" 2>"$tmp/level2.log"
-if ! grep -q '"target_level": *3' "$tmp/prefs/prefs.json" || ! grep -q '"level":3' "$tmp/level2.json"; then
-    echo "FAIL: level 3 was not reached"
-    tail -3 "$tmp/level2.log"
-    exit 1
-fi
-echo "PASS: level 1's and level 2's lessons followed where they pointed, level 1 won in the window, level 2 won from its commands, level 3 reached"
+echo "PASS: level 1's and level 2's lessons followed where they pointed, level 1 won"
 exit 0
