@@ -8,7 +8,7 @@ set -euo pipefail
 zorv=$1
 extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
-run=(--level 4 --seed 6 --frames 800 --prefs "$tmp" --lang en --summary)
+run=(--level 3 --seed 6 --frames 800 --prefs "$tmp" --lang en --summary)
 "$zorv" "${run[@]}" --software --mute --record "$tmp/game.jsonl" \
     >"$tmp/window.json" 2>"$tmp/window.log" &
 zpid=$!

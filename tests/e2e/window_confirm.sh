@@ -7,7 +7,7 @@ set -euo pipefail
 zorv=$1
 extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
-run=(--level 4 --seed 11 --frames 1900 --prefs "$tmp" --lang ru --summary)
+run=(--level 3 --seed 11 --frames 1900 --prefs "$tmp" --lang ru --summary)
 "$zorv" "${run[@]}" --software --mute --record "$tmp/game.jsonl" >"$tmp/window.json" 2>"$tmp/window.log" &
 zpid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZORV$' | head -n1)
