@@ -18,6 +18,7 @@
 #include "platform/engine/log.h"
 #include "platform/sdl/sdl_backend.h"
 #include "screens/register.h"
+#include "tutorials/register.h"
 #include "summary.h"
 #include "ui/command_runner.h"
 #include "waves/spawn_manager.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     }
     engine::Engine eng(eo);
     ZORV::RegisterGameComponents(eng.registry());
+    ZORV::RegisterTutorialComponents(eng.registry());
     // The language chosen in the game's menus holds across runs unless the command line asks for one.
     std::string lang = opt.lang;
     if (lang.empty()) {

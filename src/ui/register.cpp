@@ -89,7 +89,6 @@ void RegisterGameUiComponents(engine::ComponentRegistry& r) {
     r.Register<UITooltip>();
     InstallCameraHooks();
     InstallCardDragCommands();
-    RegisterTutorialSkipStopgap();
 }
 
 } // namespace ZORV

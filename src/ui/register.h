@@ -6,6 +6,4 @@ namespace ZORV {
 // Makes the game's own play controls known to scene files. (The widget toolkit registers its widgets
 // itself, under another name.)
 void RegisterGameUiComponents(engine::ComponentRegistry& r);
-// Stand-in for the lessons' own skip button; removed with it.
-void RegisterTutorialSkipStopgap();
 } // namespace ZORV

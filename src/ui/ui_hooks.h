@@ -39,6 +39,9 @@ struct UIHooks {
     static inline std::function<void()> hide_build_menu;
     // The picture-in-picture camera moves to look at a world point.
     static inline std::function<void(engine::Vec3)> move_render_cam;
+    // The tower panel opens: true when the upgrade lesson was on view and has handed over to the panel's
+    // own hint. Empty: never.
+    static inline std::function<bool()> take_upgrade_lesson;
     // The message popup is cleared (a dialog opens over it).
     static inline std::function<void()> hide_message;
 

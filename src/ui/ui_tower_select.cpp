@@ -233,9 +233,10 @@ void UITowerSelect::Show(UnitTower* tower, bool with_buttons, bool /*instant*/, 
         return;
     }
     p->_ShowTower(tower, with_buttons);
-    // Without the upgrade lesson its backdrop and hint stay hidden.
-    SetActive(p->hider, false);
-    SetActive(p->tutor_txt, false);
+    // The upgrade lesson goes on in the panel: its backdrop and hint show until the upgrade is made.
+    const bool lesson = UIHooks::take_upgrade_lesson && UIHooks::take_upgrade_lesson();
+    SetActive(p->hider, lesson);
+    SetActive(p->tutor_txt, lesson);
 }
 
 void UITowerSelect::_ShowTower(UnitTower* tower, bool with_buttons) {

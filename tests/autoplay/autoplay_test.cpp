@@ -42,7 +42,7 @@ using FrameHook = std::function<void(engine::Engine&, ZORV::PlayerCommands&, int
 // One level in an engine of its own, as `zorv --headless --level L --seed S` plays it: with the bot when
 // `style` is given, else replaying `commands`. Stops at the level's end or after `limit` s of game time.
 Match Play(int level, uint64_t seed, std::optional<AutoplayStyle> style, const fs::path& record,
-           const fs::path& commands = {}, const FrameHook& hook = {}, double limit = 1500.0) {
+           const fs::path& commands = {}, const FrameHook& hook = {}, double limit = 3600.0) {
     ZORV::ResetGameStatics();
     engine::EngineOptions o = zorv_test::ShippedData();
     o.seed = seed;

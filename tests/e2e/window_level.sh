@@ -8,7 +8,7 @@ set -euo pipefail
 zorv=$1
 extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
-run=(--level 3 --seed 6 --frames 2900 --prefs "$tmp" --summary)
+run=(--level 4 --seed 6 --frames 2900 --prefs "$tmp" --summary)
 launch_level "${run[@]}"
 # Three cells of the player's field in the 1366x768 window (world points (-6,0,2), (-3,0,-2), (0,0,2)), a
 # second click on the first tower (it selects it) and open ground below the field (clears the selection).

@@ -15,6 +15,7 @@
 #include "platform/ui/ui_widgets.h"
 #include "screens/register.h"
 #include "support/shipped_data.h"
+#include "tutorials/register.h"
 #include "ui/command_runner.h"
 #include "ui/player_command.h"
 
@@ -36,6 +37,8 @@ Outcome PlayWin() {
     o.seed = 7;
     engine::Engine eng(o);
     ZORV::RegisterGameComponents(eng.registry());
+    ZORV::RegisterTutorialComponents(eng.registry());
+    ZORV::ResetTutorialStatics();
     ZORV::SetCurrentLanguage(ZORV::Language::English);
     EXPECT_EQ(ZORV::CheckRequiredCatalogues(), "");
     ZORV::GameControl::SetStartLevelOverride(2);
@@ -74,7 +77,7 @@ TEST(LevelTwoWin, TheRecordedCardGameEndsInThePlayersWin) {
     EXPECT_EQ(o.enemyLife, 0);
     // Every pause, take-up and drop of the file went through: a refused drop would be a card not played.
     EXPECT_EQ(o.applied, o.total);
-    EXPECT_EQ(o.hash, "7d1b8ae279255909");
+    EXPECT_EQ(o.hash, "576affec928e1fc1");
 }
 
 } // namespace

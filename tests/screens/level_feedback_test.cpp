@@ -38,16 +38,16 @@ struct Heard : engine::SilentAudioDevice {
     }
 };
 
-// Level 2 with seed 7 and the given commands, played to its end or `seconds` of game time. The player may
+// Level 4 (no lessons, so cards go down whenever they are paid for) with seed 7 and the given commands, played to its end or `seconds` of game time. The player may
 // act once the level-start countdown is over, about three seconds in (step 150).
-void PlayLevelTwo(const std::string& commandText, double seconds, const std::function<void()>& atEnd = {}) {
+void PlayLevelFour(const std::string& commandText, double seconds, const std::function<void()>& atEnd = {}) {
     ZORV::ResetGameStatics();
     engine::EngineOptions o = zorv_test::ShippedData();
     o.seed = 7;
     engine::Engine eng(o);
     ZORV::RegisterGameComponents(eng.registry());
     ZORV::SetCurrentLanguage(ZORV::Language::English);
-    ZORV::GameControl::SetStartLevelOverride(2);
+    ZORV::GameControl::SetStartLevelOverride(4);
     ZORV::CommandFile file = ZORV::ParseCommands(commandText);
     ASSERT_EQ(file.error, "");
     ASSERT_TRUE(eng.LoadScene("Level"));
@@ -68,7 +68,7 @@ TEST(LevelSound, ALevelSoundsItsWavesBuildsShotsHitsAndResult) {
     Heard dev;
     engine::SetAudioDevice(&dev);
     // The tower hand's first card is dealt again into slot 1 once the first play's animation is over.
-    PlayLevelTwo(R"({"step":150,"action":"card","hand":"right","slot":1,"point":[-6,0,2]}
+    PlayLevelFour(R"({"step":150,"action":"card","hand":"right","slot":1,"point":[-6,0,2]}
 {"step":300,"action":"card","hand":"right","slot":1,"point":[-3,0,-2]}
 {"step":1500,"action":"upgrade","point":[-3,0,-2]}
 {"step":2000,"action":"speed","speed":"fast"}
@@ -110,7 +110,7 @@ TEST(LevelSound, ASaleBehindThePauseIsSilentAndHeardOnceTheGameRuns) {
         Heard dev;
         engine::SetAudioDevice(&dev);
         int playerTowers = 0;
-        PlayLevelTwo(c.commands, 17, [&] {
+        PlayLevelFour(c.commands, 17, [&] {
             for (ZORV::UnitTower* t : ZORV::TowerManager::GetActiveTowerList()) {
                 playerTowers += t->is_enemy() || t->unitName.find("Player Base") != std::string::npos ? 0 : 1;
             }
@@ -129,7 +129,7 @@ namespace {
 
 TEST(LevelEffects, ShotsFlashAtTheMuzzleAndSparkWhereTheyHitFromPools) {
     std::map<std::string, size_t> handedOut;
-    PlayLevelTwo(R"({"step":150,"action":"card","hand":"right","slot":1,"point":[-6,0,2]}
+    PlayLevelFour(R"({"step":150,"action":"card","hand":"right","slot":1,"point":[-6,0,2]}
 )",
                  // Long enough for the first orange column to walk into the tower's reach.
                  60, [&] {

@@ -16,6 +16,7 @@
 #include "platform/ui/ui_widgets.h"
 #include "screens/register.h"
 #include "support/shipped_data.h"
+#include "tutorials/register.h"
 #include "ui/command_runner.h"
 #include "ui/player_command.h"
 
@@ -54,6 +55,8 @@ std::string Play(const Pin& pin) {
     o.seed = pin.seed;
     engine::Engine eng(o);
     ZORV::RegisterGameComponents(eng.registry());
+    ZORV::RegisterTutorialComponents(eng.registry());
+    ZORV::ResetTutorialStatics();
     ZORV::SetCurrentLanguage(ZORV::Language::English);
     EXPECT_EQ(ZORV::CheckRequiredCatalogues(), "");
     ZORV::GameControl::SetStartLevelOverride(pin.level);
