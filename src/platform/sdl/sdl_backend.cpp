@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/render/camera.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/render/render_image.h"
 #include "platform/render/render_world.h"
+#include "platform/sdl/sdl_assets.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_text.h"
@@ -148,17 +150,20 @@ struct SdlBackend::Impl {
             return it->second;
         }
         Sprite& sp = sprites[name];
-        std::filesystem::path p = dataDir / "sprites" / name;
-        if (!p.has_extension()) {
-            p += ".png";
+        std::string file = "sprites/" + name;
+        if (!std::filesystem::path(name).has_extension()) {
+            file += ".png";
         }
-        SDL_Surface* loaded = IMG_Load(p.c_str());
+        AssetRead bytes = ReadAssetAt(dataDir, file);
+        SDL_Surface* loaded =
+            bytes.ok() ? IMG_Load_RW(SDL_RWFromConstMem(bytes.bytes.data(), int(bytes.bytes.size())), 1) : nullptr;
         if (loaded) {
             sp.image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(loaded);
         }
         if (!sp.image) {
-            LogWarning("sprite \"", name, "\" cannot be loaded from ", p.string(), ": ", IMG_GetError(),
+            LogWarning("sprite \"", name, "\" cannot be loaded from ", bytes.where, ": ",
+                       bytes.ok() ? IMG_GetError() : bytes.error.c_str(),
                        "; drawn as a plain box");
         }
         return sp;
@@ -234,7 +239,7 @@ struct SdlBackend::Impl {
         softwareRaster = surface || (SDL_GetRendererInfo(renderer, &info) == 0 &&
                                      (info.flags & SDL_RENDERER_SOFTWARE) != 0);
         dataDir = o.dataDir;
-        fonts = std::make_unique<GlyphCache>(dataDir / "fonts");
+        fonts = std::make_unique<GlyphCache>(dataDir);
         if (fonts->ok()) {
             SetTextMeasurer(fonts.get());
         } else {
@@ -257,6 +262,8 @@ std::unique_ptr<SdlBackend> SdlBackend::OpenWindow(const BackendOptions& o, std:
         }
         return nullptr;
     }
+    // A windowed game reads its data the way a phone build must, so the desktop exercises that path.
+    UseSdlAssetFiles();
     // Touches arrive as finger events only; the engine makes the first finger the UI pointer itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
