@@ -1,5 +1,6 @@
 // zorv: the game's executable. Headless runs advance a fixed simulated frame time as fast as the machine
 // allows and can print a one-line JSON summary of the end state.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +11,14 @@
 #include "core/game_control.h"
 #include "core/system_language.h"
 #include "demo_components.h"
+#include "lifecycle.h"
 #include "options.h"
 #include "platform/render/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_input_script.h"
+#include "platform/sdl/sdl_paths.h"
 #include "screens/register.h"
 #include "summary.h"
 #include "ui/command_runner.h"
@@ -45,6 +49,9 @@ fs::path FindDataDir(const std::string& given, const char* argv0) {
 }
 
 fs::path DefaultPrefsDir() {
+    if (fs::path p = engine::PreferenceFolder("zorv"); !p.empty()) {
+        return p;
+    }
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
         return fs::path(x) / "zorv";
     }
@@ -76,6 +83,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    engine::SdlInputScript inputScript;
+    if (!opt.inputScript.empty()) {
+        inputScript = engine::LoadSdlInputScript(opt.inputScript);
+        if (!inputScript.error.empty()) {
+            std::fprintf(stderr, "zorv: %s: %s\n", opt.inputScript.c_str(), inputScript.error.c_str());
+            return 2;
+        }
+    }
     engine::EngineOptions eo;
     eo.dataDir = FindDataDir(opt.dataDir, argv[0]);
     eo.prefsDir = opt.prefsDir.empty() ? DefaultPrefsDir() : fs::path(opt.prefsDir);
@@ -93,6 +108,8 @@ int main(int argc, char** argv) {
     }
     bo.fullscreen = opt.fullscreen;
     bo.audio = !opt.mute;
+    bo.touchOnly = opt.touch;
+    bo.fitDisplay = opt.phone;
     std::unique_ptr<engine::SdlBackend> window;
     if (!opt.headless) {
         std::string why;
@@ -101,6 +118,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zorv: %s, running headless\n", why.c_str());
             opt.headless = true;
         }
+    }
+    if (window) {
+        window->SetInputScript(inputScript);
+    }
+    if (opt.phone) {
+        // A notch is about a thirtieth of a phone's long side.
+        engine::Screen::safeInset = (std::max(engine::Screen::width, engine::Screen::height) + 15) / 30;
     }
     engine::Engine eng(eo);
     ZORV::RegisterGameComponents(eng.registry());
@@ -170,6 +194,7 @@ int main(int argc, char** argv) {
         double last = window->Now();
         while (!done()) {
             bool open = window->PumpEvents(eng);
+            HandleAppEvents(window->TakeAppEvents(), eng, *window);
             double now = window->Now();
             frame(simulated ? clock.SimulatedFrameTime() : now - last);
             last = now;

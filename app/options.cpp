@@ -36,7 +36,11 @@ const char* UsageText() {
            "  --prefs DIR          folder of the saved preferences (default: the user's preference folder)\n"
            "  --data DIR           folder of the game data (default: the installed data)\n"
            "  --intent TEXT        intent data of the notification that opened the game\n"
-           "  --summary            print a one-line JSON summary at the end\n";
+           "  --summary            print a one-line JSON summary at the end\n"
+           "  --phone [WxH]        a phone's screen: 2340x1080 (or 1600x720, 1280x720) shrunk to fit the\n"
+           "                       display, with a notch-sized safe margin at both short edges\n"
+           "  --touch              play as on a phone: the mouse is ignored, only touches point\n"
+           "  --input-script FILE  push the window events of FILE (\"at frame N: background\", ...)\n";
 }
 
 AppOptions ParseOptions(const std::vector<std::string>& args) {
@@ -77,6 +81,28 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
                 } else {
                     o.error = "--size needs WxH, e.g. 800x600";
                 }
+            }
+        } else if (a == "--phone") {
+            // A phone's screen: the reference 2340x1080, or one of the smaller common ones when named.
+            o.phone = true;
+            o.width = 2340;
+            o.height = 1080;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                const std::string& v = args[++i];
+                if (v == "2340x1080") {
+                } else if (v == "1600x720") {
+                    o.width = 1600, o.height = 720;
+                } else if (v == "1280x720") {
+                    o.width = 1280, o.height = 720;
+                } else {
+                    o.error = "--phone takes 2340x1080, 1600x720 or 1280x720, not \"" + v + "\"";
+                }
+            }
+        } else if (a == "--touch") {
+            o.touch = true;
+        } else if (a == "--input-script") {
+            if (auto v = value("a file name")) {
+                o.inputScript = *v;
             }
         } else if (a == "--scene") {
             if (auto v = value("a scene name")) {

@@ -25,6 +25,9 @@ struct AppOptions {
     std::string lang;         // "ru" or "en"; empty: the system's language
     std::string commands;     // player commands to replay (JSON lines)
     std::string record;       // where to write the player commands of this run
+    bool phone = false;      // --phone: a phone-shaped window with a safe-area margin
+    bool touch = false;      // --touch: touches only, the mouse ignored
+    std::string inputScript; // window events to push at given frames (tests)
     std::string error;
 };
 

@@ -92,6 +92,17 @@ void GlyphCache::DropTextures() {
     }
 }
 
+void GlyphCache::DropGlyphs() {
+    DropTextures();
+    for (auto& [k, g] : glyphs_) {
+        if (g.image) {
+            SDL_FreeSurface(g.image);
+        }
+    }
+    glyphs_.clear();
+    placed_.clear();
+}
+
 TTF_Font* GlyphCache::Font(int px, bool bold) const {
     int key = px * 2 + (bold ? 1 : 0);
     auto it = fonts_.find(key);

@@ -48,6 +48,8 @@ public:
     void Draw(SDL_Renderer* renderer, const DrawText& text);
     // Frees every glyph texture (before the renderer is destroyed); the images stay.
     void DropTextures();
+    // Frees every glyph image and texture (short of memory); they are made again when next drawn.
+    void DropGlyphs();
 
 private:
     _TTF_Font* Font(int px, bool bold) const;
