@@ -1,4 +1,5 @@
-// zorv: the game's executable. Headless runs advance a fixed simulated frame time as fast as the machine
+// zorv: the game's run, from the command line to the last frame (desktop_main.cpp or a phone's entry calls
+// it). Headless runs advance a fixed simulated frame time as fast as the machine
 // allows and can print a one-line JSON summary of the end state.
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "platform/sdl/sdl_paths.h"
 #include "screens/register.h"
 #include "summary.h"
+#include "zorv_main.h"
 #include "ui/command_runner.h"
 #include "waves/spawn_manager.h"
 
@@ -63,7 +65,7 @@ fs::path DefaultPrefsDir() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int ZorvMain(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     AppOptions opt = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!opt.error.empty()) {
