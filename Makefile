@@ -8,7 +8,7 @@ BUILD_DEPS := cmake g++ make pkg-config ccache nlohmann-json3-dev libsdl2-dev li
 TEST_DEPS := googletest libgtest-dev libgmock-dev xvfb xdotool
 BENCH_DEPS := libbenchmark-dev libbox2d-dev libboost-graph-dev
 
-.PHONY: deps play build test test-sanitize test-replays fuzz soak bench clean
+.PHONY: deps play build test test-sanitize test-replays fuzz soak bench clean android-check
 
 deps:
 	@tools/install-deps.sh $(BUILD_DEPS) $(TEST_DEPS)
@@ -66,3 +66,12 @@ bench:
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-release $(BUILD)-fuzz $(BUILD)-soak
+
+# The phone build's configuration on this machine's toolchain: the game as the shared library main with
+# SDL_main exported and every symbol resolved. No Android SDK is needed (see docs/android.md).
+android-check: deps
+	cmake -S . -B $(BUILD)-android -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_WERROR=ON -DZORV_ANDROID=ON \
+		-DZORV_BUILD_TESTS=OFF
+	cmake --build $(BUILD)-android -j$(JOBS) --target main
+	nm -D --defined-only $(BUILD)-android/android/app/jni/src/libmain.so | grep -qw SDL_main
+	@echo "android-check: libmain.so exports SDL_main"

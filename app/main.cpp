@@ -1,5 +1,7 @@
-// zorv: the game's executable. Headless runs advance a fixed simulated frame time as fast as the machine
+// zorv: the game's run, from the command line to the last frame (desktop_main.cpp or a phone's entry calls
+// it). Headless runs advance a fixed simulated frame time as fast as the machine
 // allows and can print a one-line JSON summary of the end state.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,14 +14,18 @@
 #include "core/system_language.h"
 #include "core/tdsave.h"
 #include "demo_components.h"
+#include "lifecycle.h"
 #include "options.h"
 #include "platform/render/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_input_script.h"
+#include "platform/sdl/sdl_paths.h"
 #include "screens/register.h"
 #include "tutorials/register.h"
 #include "summary.h"
+#include "zorv_main.h"
 #include "ui/command_runner.h"
 #include "waves/spawn_manager.h"
 
@@ -48,6 +54,9 @@ fs::path FindDataDir(const std::string& given, const char* argv0) {
 }
 
 fs::path DefaultPrefsDir() {
+    if (fs::path p = engine::PreferenceFolder("zorv"); !p.empty()) {
+        return p;
+    }
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
         return fs::path(x) / "zorv";
     }
@@ -59,7 +68,7 @@ fs::path DefaultPrefsDir() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int ZorvMain(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     AppOptions opt = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!opt.error.empty()) {
@@ -76,6 +85,14 @@ int main(int argc, char** argv) {
         commandFile = ZORV::LoadCommands(opt.commands);
         if (!commandFile.error.empty()) {
             std::fprintf(stderr, "zorv: %s: %s\n", opt.commands.c_str(), commandFile.error.c_str());
+            return 2;
+        }
+    }
+    engine::SdlInputScript inputScript;
+    if (!opt.inputScript.empty()) {
+        inputScript = engine::LoadSdlInputScript(opt.inputScript);
+        if (!inputScript.error.empty()) {
+            std::fprintf(stderr, "zorv: %s: %s\n", opt.inputScript.c_str(), inputScript.error.c_str());
             return 2;
         }
     }
@@ -96,6 +113,8 @@ int main(int argc, char** argv) {
     }
     bo.fullscreen = opt.fullscreen;
     bo.audio = !opt.mute;
+    bo.touchOnly = opt.touch;
+    bo.fitDisplay = opt.phone;
     std::unique_ptr<engine::SdlBackend> window;
     if (!opt.headless) {
         std::string why;
@@ -104,6 +123,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zorv: %s, running headless\n", why.c_str());
             opt.headless = true;
         }
+    }
+    if (window) {
+        window->SetInputScript(inputScript);
+    }
+    if (opt.phone) {
+        // A notch is about a thirtieth of a phone's long side.
+        engine::Screen::safeInset = (std::max(engine::Screen::width, engine::Screen::height) + 15) / 30;
     }
     engine::Engine eng(eo);
     ZORV::RegisterGameComponents(eng.registry());
@@ -183,6 +209,7 @@ int main(int argc, char** argv) {
         double last = window->Now();
         while (!done()) {
             bool open = window->PumpEvents(eng);
+            HandleAppEvents(window->TakeAppEvents(), eng, *window);
             double now = window->Now();
             frame(simulated ? clock.SimulatedFrameTime() : now - last);
             last = now;

@@ -39,7 +39,11 @@ const char* UsageText() {
            "  --summary            print a one-line JSON summary at the end\n"
            "  --autoplay [STYLE]   the computer plays the player's side; STYLE full (default) or cheap\n"
            "                       (only ever the cheapest card on offer)\n"
-           "  --autoplay-style S   the same as --autoplay S\n";
+           "  --autoplay-style S   the same as --autoplay S\n"
+           "  --phone [WxH]        a phone's screen: 2340x1080 (or 1600x720, 1280x720) shrunk to fit the\n"
+           "                       display, with a notch-sized safe margin at both short edges\n"
+           "  --touch              play as on a phone: the mouse is ignored, only touches point\n"
+           "  --input-script FILE  push the window events of FILE (\"at frame N: background\", ...)\n";
 }
 
 AppOptions ParseOptions(const std::vector<std::string>& args) {
@@ -80,6 +84,28 @@ AppOptions ParseOptions(const std::vector<std::string>& args) {
                 } else {
                     o.error = "--size needs WxH, e.g. 800x600";
                 }
+            }
+        } else if (a == "--phone") {
+            // A phone's screen: the reference 2340x1080, or one of the smaller common ones when named.
+            o.phone = true;
+            o.width = 2340;
+            o.height = 1080;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                const std::string& v = args[++i];
+                if (v == "2340x1080") {
+                } else if (v == "1600x720") {
+                    o.width = 1600, o.height = 720;
+                } else if (v == "1280x720") {
+                    o.width = 1280, o.height = 720;
+                } else {
+                    o.error = "--phone takes 2340x1080, 1600x720 or 1280x720, not \"" + v + "\"";
+                }
+            }
+        } else if (a == "--touch") {
+            o.touch = true;
+        } else if (a == "--input-script") {
+            if (auto v = value("a file name")) {
+                o.inputScript = *v;
             }
         } else if (a == "--scene") {
             if (auto v = value("a scene name")) {

@@ -27,6 +27,9 @@ struct AppOptions {
     std::string record;       // where to write the player commands of this run
     bool autoplay = false;    // the computer plays the player's side
     std::string autoplayStyle = "full"; // "full" or "cheap"
+    bool phone = false;      // --phone: a phone-shaped window with a safe-area margin
+    bool touch = false;      // --touch: touches only, the mouse ignored
+    std::string inputScript; // window events to push at given frames (tests)
     std::string error;
 };
 

@@ -10,7 +10,9 @@
 #include "economy/rsc_manager.h"
 #include "economy/tower_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/audio/audio.h"
 #include "presentation/camera_control.h"
+#include "screens/pause_screen.h"
 #include "platform/ui/ui_widgets.h"
 #include "ui/apply_command.h"
 #include "units/unit_tower.h"
@@ -99,5 +101,8 @@ nlohmann::json BuildSummary(engine::Engine& eng, const RunTimes& t) {
     }
     s["commands_run"] = t.commandsRun;
     s["commands_applied"] = t.commandsApplied;
+    s["pause_menu_open"] = ZORV::UIPauseScreen::IsShown();
+    s["time_scale"] = engine::Time::timeScale();
+    s["sound_paused"] = engine::Audio().paused();
     return s;
 }

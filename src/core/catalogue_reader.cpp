@@ -3,14 +3,12 @@
 #include "core/catalogue_ranges.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/json_fields.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
@@ -51,14 +49,6 @@ private:
 
 } // namespace
 
-std::filesystem::path CatalogueFile(const std::string& asset) {
-    std::filesystem::path dir = "data";
-    if (engine::Engine* e = engine::Engine::Current()) {
-        dir = e->loader().dataDir();
-    }
-    return dir / (asset + ".json");
-}
-
 void CatalogueWarning(const std::string& asset, const std::string& where, const std::string& what) {
     engine::LogWarning(asset, ": ", where, ": ", what);
 }
@@ -97,17 +87,14 @@ CatalogueRead ReadCatalogueAsset(const std::string& asset, const RecordVisit& vi
         r.error = "invalid asset name";
         return r;
     }
-    std::filesystem::path file = CatalogueFile(asset);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        r.error = "cannot open " + file.string();
+    engine::AssetRead file = engine::ReadAsset(asset + ".json");
+    if (!file.ok()) {
+        r.error = "cannot open " + file.where + ": " + file.error;
         return r;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    r = ReadCatalogueText(s.str(), asset, visit, reportUnknown);
+    r = ReadCatalogueText(file.bytes, asset, visit, reportUnknown);
     if (!r.ok) {
-        r.error = file.string() + ": " + r.error;
+        r.error = file.where + ": " + r.error;
     }
     return r;
 }

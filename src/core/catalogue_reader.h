@@ -18,9 +18,6 @@ struct CatalogueRead {
 
 using RecordVisit = std::function<void(engine::FieldVisitor&)>;
 
-// The file of an asset name such as "DB/TowerDB", under the running engine's data folder.
-std::filesystem::path CatalogueFile(const std::string& asset);
-
 // `reportUnknown` false: keys no field takes are ignored silently (a record type that reads only part of
 // an entry, until the subsystem that owns the full type registers it).
 CatalogueRead ReadCatalogueAsset(const std::string& asset, const RecordVisit& visit,

@@ -50,7 +50,7 @@ TEST(Utf8Decoding, ReadsCodePointsAndReplacesBrokenBytes) {
 }
 
 TEST(GlyphCacheMetrics, MeasuresLatinAndCyrillicWithTheBundledFont) {
-    GlyphCache fonts(kData / "fonts");
+    GlyphCache fonts(kData);
     ASSERT_TRUE(fonts.ok()) << "the bundled font is missing from data/fonts";
     Vec2 one = fonts.Measure("Ж", 20, false), two = fonts.Measure("ЖЖ", 20, false);
     EXPECT_GT(one.x, 8);

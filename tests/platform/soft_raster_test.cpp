@@ -444,7 +444,7 @@ TEST(SoftRaster, OffscreenTextFollowsTheGlyphLayout) {
     std::string why;
     auto target = SdlBackend::OpenOffscreen(bo, &why);
     ASSERT_NE(target, nullptr) << why;
-    GlyphCache fonts(data / "fonts");
+    GlyphCache fonts(data);
     ASSERT_TRUE(fonts.ok());
     DrawList list = NewList(200, 60);
     DrawText text;

@@ -233,7 +233,7 @@ TEST_F(PanelTest, SoldTowerClosesTheOpenPanel) {
 // longest texts inside it, from 800x600 to 2560x1440 and on a 19.5:9 phone, in Russian, measured with the
 // game's real font faces.
 TEST_F(PanelTest, FitsTheScreenEdgeAtEveryShape) {
-    engine::GlyphCache fonts(ZORV_SOURCE_DIR "/data/fonts");
+    engine::GlyphCache fonts(ZORV_SOURCE_DIR "/data");
     ASSERT_TRUE(fonts.ok());
     engine::SetTextMeasurer(&fonts);
     struct Restore {

@@ -52,10 +52,16 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
             break;
         case InputEventType::TouchDown:
             touches_.push_back({e.finger, e.pos, {}, TouchPhase::Began});
+            // On a phone the pointer is where the first finger is (code that reads only the pointer
+            // still follows a touch drag); the buttons stay the mouse's.
+            if (e.finger == 0) {
+                pointer_ = e.pos;
+            }
             break;
         case InputEventType::TouchMove:
             for (auto& t : touches_) {
                 if (t.fingerId == e.finger) {
+                    pointer_ = e.finger == 0 ? e.pos : pointer_;
                     t.deltaPosition = e.pos - t.position;
                     t.position = e.pos;
                     if (t.phase != TouchPhase::Began) {
@@ -67,6 +73,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         case InputEventType::TouchUp:
             for (auto& t : touches_) {
                 if (t.fingerId == e.finger) {
+                    pointer_ = e.finger == 0 ? e.pos : pointer_;
                     t.position = e.pos;
                     t.phase = TouchPhase::Ended;
                 }

@@ -1,12 +1,12 @@
 #include "platform/engine/scene.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "platform/engine/assets.h"
 #include "platform/engine/json_fields.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -326,17 +326,6 @@ private:
 SceneLoader::SceneLoader(World& world, const ComponentRegistry& registry, std::filesystem::path dataDir)
     : world_(world), registry_(registry), dataDir_(std::move(dataDir)) {}
 
-static bool ReadFile(const std::filesystem::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-
 bool IsValidAssetName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
         return false;
@@ -355,13 +344,12 @@ bool SceneLoader::LoadScene(const std::string& name) {
         LogError("scene name \"", name, "\" is not a valid asset name");
         return false;
     }
-    auto path = dataDir_ / "scenes" / (name + ".json");
-    std::string text;
-    if (!ReadFile(path, text)) {
-        LogError("scene \"", name, "\" not found at ", path.string());
+    AssetRead file = ReadAssetAt(dataDir_, "scenes/" + name + ".json");
+    if (!file.ok()) {
+        LogError("scene \"", name, "\" not found at ", file.where, ": ", file.error);
         return false;
     }
-    return LoadSceneText(text, path.string());
+    return LoadSceneText(file.bytes, file.where);
 }
 
 bool SceneLoader::LoadSceneText(const std::string& text, const std::string& source) {
@@ -394,18 +382,16 @@ GameObject* SceneLoader::Prefab(const std::string& name) {
         LogWarning("prefab name \"", name, "\" is not a valid asset name");
         return nullptr;
     }
-    std::string text;
-    auto path = dataDir_ / "prefabs" / (name + ".json");
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        LogWarning("prefab \"", name, "\" not found at ", path.string());
+    AssetRead file = ReadAssetAt(dataDir_, "prefabs/" + name + ".json");
+    if (file.status == AssetStatus::Missing) {
+        LogWarning("prefab \"", name, "\" not found at ", file.where);
         return nullptr;
     }
-    if (!ReadFile(path, text)) {
-        BrokenPrefab(name, "cannot read " + path.string());
+    if (!file.ok()) {
+        BrokenPrefab(name, "cannot read " + file.where + ": " + file.error);
         return nullptr;
     }
-    return PrefabFromText(name, text);
+    return PrefabFromText(name, file.bytes);
 }
 
 void SceneLoader::BrokenPrefab(const std::string& name, const std::string& why) {

@@ -8,6 +8,7 @@ namespace engine {
 
 int Screen::width = 1366;
 int Screen::height = 768;
+int Screen::safeInset = 0;
 
 void Camera::VisitFields(FieldVisitor& v) {
     v.Field("fieldOfView", fieldOfView);

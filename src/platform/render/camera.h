@@ -20,6 +20,9 @@ struct Rect {
 struct Screen {
     static int width;
     static int height;
+    // Pixels kept clear of widgets at both short edges (a phone's notch and rounded corners); 0 on a
+    // desktop. The game's world still draws there.
+    static int safeInset;
 };
 
 class Camera : public Component {

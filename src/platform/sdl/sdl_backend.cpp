@@ -3,17 +3,21 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "platform/render/camera.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/render/render_image.h"
 #include "platform/render/render_world.h"
+#include "platform/sdl/sdl_assets.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_input_script.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/render/soft_raster.h"
@@ -83,6 +87,11 @@ struct SdlBackend::Impl {
     DrawList list;
     std::vector<UIDrawItem> ui;
     std::map<SDL_FingerID, int> fingers;
+    bool touchOnly = false;
+    SdlInputScript script;
+    size_t scriptNext = 0;
+    long long pumps = 0;
+    std::vector<AppEvent> appEvents;
     Uint64 start = 0, lastPresent = 0;
     double freq = 1;
     bool vsync = false;
@@ -148,17 +157,20 @@ struct SdlBackend::Impl {
             return it->second;
         }
         Sprite& sp = sprites[name];
-        std::filesystem::path p = dataDir / "sprites" / name;
-        if (!p.has_extension()) {
-            p += ".png";
+        std::string file = "sprites/" + name;
+        if (!std::filesystem::path(name).has_extension()) {
+            file += ".png";
         }
-        SDL_Surface* loaded = IMG_Load(p.c_str());
+        AssetRead bytes = ReadAssetAt(dataDir, file);
+        SDL_Surface* loaded =
+            bytes.ok() ? IMG_Load_RW(SDL_RWFromConstMem(bytes.bytes.data(), int(bytes.bytes.size())), 1) : nullptr;
         if (loaded) {
             sp.image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(loaded);
         }
         if (!sp.image) {
-            LogWarning("sprite \"", name, "\" cannot be loaded from ", p.string(), ": ", IMG_GetError(),
+            LogWarning("sprite \"", name, "\" cannot be loaded from ", bytes.where, ": ",
+                       bytes.ok() ? IMG_GetError() : bytes.error.c_str(),
                        "; drawn as a plain box");
         }
         return sp;
@@ -234,7 +246,7 @@ struct SdlBackend::Impl {
         softwareRaster = surface || (SDL_GetRendererInfo(renderer, &info) == 0 &&
                                      (info.flags & SDL_RENDERER_SOFTWARE) != 0);
         dataDir = o.dataDir;
-        fonts = std::make_unique<GlyphCache>(dataDir / "fonts");
+        fonts = std::make_unique<GlyphCache>(dataDir);
         if (fonts->ok()) {
             SetTextMeasurer(fonts.get());
         } else {
@@ -257,6 +269,8 @@ std::unique_ptr<SdlBackend> SdlBackend::OpenWindow(const BackendOptions& o, std:
         }
         return nullptr;
     }
+    // A windowed game reads its data the way a phone build must, so the desktop exercises that path.
+    UseSdlAssetFiles();
     // Touches arrive as finger events only; the engine makes the first finger the UI pointer itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -273,8 +287,17 @@ std::unique_ptr<SdlBackend> SdlBackend::OpenWindow(const BackendOptions& o, std:
     if (o.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                    o.height, flags);
+    int w = o.width, h = o.height;
+    if (SDL_Rect usable; o.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+                         usable.h > 0) {
+        // A phone's screen on a smaller desktop: the same shape, as large as fits.
+        const double k = std::min({1.0, double(usable.w) / w, double(usable.h) / h});
+        w = std::max(1, int(w * k));
+        h = std::max(1, int(h * k));
+    }
+    impl->touchOnly = o.touchOnly;
+    impl->window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!impl->window) {
         if (why) {
             *why = std::string("no window: ") + SDL_GetError();
@@ -359,11 +382,13 @@ bool SdlBackend::PumpEvents(Engine& eng) {
     Impl& m = *impl_;
     bool open = true;
     SDL_Event ev;
+    PushScriptedEvents(m.script, ++m.pumps, m.scriptNext, SDL_GetWindowID(m.window));
     auto focus = [&](bool on) {
         InputEvent e;
         e.type = on ? InputEventType::FocusGained : InputEventType::FocusLost;
         eng.QueueInput(e);
         Audio().SetPaused(!on);
+        m.appEvents.push_back(on ? AppEvent::Foreground : AppEvent::Background);
     };
     while (SDL_PollEvent(&ev)) {
         InputEvent e;
@@ -395,13 +420,25 @@ bool SdlBackend::PumpEvents(Engine& eng) {
         case SDL_APP_DIDENTERFOREGROUND:
             focus(true);
             break;
+        case SDL_APP_LOWMEMORY:
+            m.appEvents.push_back(AppEvent::LowMemory);
+            break;
+        case SDL_APP_TERMINATING:
+            m.appEvents.push_back(AppEvent::Terminating);
+            break;
         case SDL_MOUSEMOTION:
+            if (m.touchOnly) {
+                break;
+            }
             e.type = InputEventType::PointerMove;
             e.pos = m.ToEngine(float(ev.motion.x), float(ev.motion.y));
             eng.QueueInput(e);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (m.touchOnly) {
+                break;
+            }
             e.button = ButtonOf(ev.button.button);
             if (e.button >= 0) {
                 e.type =
@@ -411,6 +448,9 @@ bool SdlBackend::PumpEvents(Engine& eng) {
             }
             break;
         case SDL_MOUSEWHEEL:
+            if (m.touchOnly) {
+                break;
+            }
             e.type = InputEventType::Scroll;
             e.scroll = ev.wheel.preciseY;
             eng.QueueInput(e);
@@ -468,6 +508,31 @@ bool SdlBackend::PumpEvents(Engine& eng) {
         }
     }
     return open;
+}
+
+void SdlBackend::SetInputScript(const SdlInputScript& script) {
+    impl_->script = script;
+    impl_->scriptNext = 0;
+}
+
+std::vector<AppEvent> SdlBackend::TakeAppEvents() {
+    std::vector<AppEvent> out;
+    out.swap(impl_->appEvents);
+    return out;
+}
+
+void SdlBackend::DropCaches() {
+    Impl& m = *impl_;
+    if (m.fonts) {
+        m.fonts->DropGlyphs();
+    }
+    for (auto& [n, sp] : m.sprites) {
+        if (sp.texture) {
+            SDL_DestroyTexture(sp.texture);
+            sp.texture = nullptr;
+            sp.triedTexture = false;
+        }
+    }
 }
 
 void SdlBackend::Render(World& world) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,7 +23,15 @@ struct BackendOptions {
     bool vsync = true;     // used when the clock has no target frame rate
     bool audio = true;
     std::filesystem::path dataDir = "data"; // fonts/ and sprites/ below it
+    bool touchOnly = false;  // a phone's input: mouse events are dropped, pointers come from fingers
+    bool fitDisplay = false; // shrink the window, keeping its shape, until it fits the display
 };
+
+// What the system says about the app's life, in the order it said it. Focus loss of a desktop window
+// counts as going to the background.
+enum class AppEvent { Background, Foreground, LowMemory, Terminating };
+
+struct SdlInputScript;
 
 class SdlBackend {
 public:
@@ -39,6 +48,12 @@ public:
     // Moves pending window events into the engine's input queue; handles F11 and Alt+Enter (fullscreen),
     // resizing and focus (sound pauses while the window is not focused). False once the user closes it.
     bool PumpEvents(Engine& engine);
+    // Events of a test script, pushed into SDL's queue at the start of their frame (frames count pumps).
+    void SetInputScript(const SdlInputScript& script);
+    // The app events since the last call.
+    std::vector<AppEvent> TakeAppEvents();
+    // Frees what can be made again on demand: glyph images and textures, sprite textures.
+    void DropCaches();
     // Paints the world's cameras and canvases and submits them to the renderer (not yet shown).
     void Render(World& world);
     // Submits an already painted list (benchmarks, tools).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -47,8 +48,20 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-GlyphCache::GlyphCache(std::filesystem::path fontDir)
-    : regular_(fontDir / "DejaVuSans.ttf"), bold_(fontDir / "DejaVuSans-Bold.ttf") {
+GlyphCache::GlyphCache(const std::filesystem::path& dataRoot) {
+    // The font files are read once, whole: SDL_ttf opens each size from these bytes, which must outlive
+    // every font opened from them.
+    AssetRead regular = ReadAssetAt(dataRoot, "fonts/DejaVuSans.ttf");
+    regularName_ = regular.where;
+    if (regular.ok()) {
+        regular_ = std::move(regular.bytes);
+    } else {
+        LogError("text: cannot read font ", regular.where, ": ", regular.error);
+        return;
+    }
+    if (AssetRead bold = ReadAssetAt(dataRoot, "fonts/DejaVuSans-Bold.ttf"); bold.ok()) {
+        bold_ = std::move(bold.bytes);
+    }
     if (!TTF_WasInit() && TTF_Init() != 0) {
         LogError("text: SDL_ttf cannot start: ", TTF_GetError());
         return;
@@ -79,17 +92,30 @@ void GlyphCache::DropTextures() {
     }
 }
 
+void GlyphCache::DropGlyphs() {
+    DropTextures();
+    for (auto& [k, g] : glyphs_) {
+        if (g.image) {
+            SDL_FreeSurface(g.image);
+        }
+    }
+    glyphs_.clear();
+    placed_.clear();
+}
+
 TTF_Font* GlyphCache::Font(int px, bool bold) const {
     int key = px * 2 + (bold ? 1 : 0);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) {
         return it->second;
     }
-    TTF_Font* f = TTF_OpenFont((bold ? bold_ : regular_).c_str(), px);
+    const std::string& bytes = bold ? bold_ : regular_;
+    TTF_Font* f = bytes.empty() ? nullptr
+                                : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, px);
     if (!f && bold) {
         f = Font(px, false); // a missing bold face falls back to the regular one
     } else if (!f) {
-        LogError("text: cannot open font ", regular_.string(), ": ", TTF_GetError());
+        LogError("text: cannot open font ", regularName_, ": ", TTF_GetError());
     }
     fonts_[key] = f;
     return f;

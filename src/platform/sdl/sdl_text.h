@@ -6,6 +6,7 @@
 // on either path. Internal to the SDL backend.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -22,9 +23,9 @@ namespace engine {
 
 class GlyphCache : public TextMeasurer {
 public:
-    // Opens "DejaVuSans.ttf" and "DejaVuSans-Bold.ttf" of `fontDir` on demand; ok() tells whether the
-    // regular face could be read.
-    explicit GlyphCache(std::filesystem::path fontDir);
+    // Reads the assets "fonts/DejaVuSans.ttf" and "fonts/DejaVuSans-Bold.ttf" below `dataRoot` and opens
+    // their sizes on demand; ok() tells whether the regular face could be read.
+    explicit GlyphCache(const std::filesystem::path& dataRoot);
     ~GlyphCache() override;
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
@@ -47,11 +48,14 @@ public:
     void Draw(SDL_Renderer* renderer, const DrawText& text);
     // Frees every glyph texture (before the renderer is destroyed); the images stay.
     void DropTextures();
+    // Frees every glyph image and texture (short of memory); they are made again when next drawn.
+    void DropGlyphs();
 
 private:
     _TTF_Font* Font(int px, bool bold) const;
     int Advance(_TTF_Font* font, uint64_t key, uint32_t cp) const;
-    std::filesystem::path regular_, bold_;
+    std::string regular_, bold_; // the font files' bytes
+    std::string regularName_;
     bool ok_ = false;
     mutable std::unordered_map<int, _TTF_Font*> fonts_;
     mutable std::unordered_map<uint64_t, int> advances_;

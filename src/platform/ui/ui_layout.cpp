@@ -343,6 +343,13 @@ struct UILayoutPass {
     static void ResolveCanvas(Canvas* c) {
         GameObject& obj = c->gameObject();
         engine::Rect px = c->pixelRect();
+        if (const float inset = float(Screen::safeInset);
+            inset > 0 && c->isRoot() && px.x <= 0.5f && px.width >= float(Screen::width) - 0.5f &&
+            px.width > 4 * inset) {
+            // Whole-screen widget trees keep out of the safe margin at the left and right edges.
+            px.x += inset;
+            px.width -= 2 * inset;
+        }
         float s = c->ScaleFor({px.width, px.height});
         c->scale_ = s;
         Transform& t = obj.transform();
