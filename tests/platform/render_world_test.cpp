@@ -442,3 +442,55 @@ TEST(ParticleBurstEffect, ParticlesLiveTheirLifetimeAndBurstsRepeat) {
 }
 
 } // namespace
+
+namespace {
+
+// A widget showing a camera's live picture paints that camera's view into its own rectangle, between the
+// widgets drawn before and after it, and leaves the camera's own viewport as it was.
+TEST_F(WorldPaint, ACameraTextureShowsThatCamerasViewInTheWidget) {
+    cam->rect = {0, 0, 1, 1};
+    cam->backgroundColor = {0, 0, 0, 1};
+    GameObject* pipObj = world.CreateObject("Pip");
+    Camera* pip = pipObj->AddComponent<Camera>();
+    pip->rect = {0.8f, 0.8f, 0.2f, 0.2f};
+    pip->depth = 1;
+    pip->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+    std::vector<UIDrawItem> ui(3);
+    ui[0].kind = ui[1].kind = ui[2].kind = UIDrawItem::Kind::Image;
+    ui[0].screenRect = {100, 100, 400, 200};
+    ui[0].color = {1, 0, 0, 1};
+    ui[1].screenRect = {150, 120, 240, 135};
+    ui[1].sprite = "camera:Pip";
+    ui[2].screenRect = {160, 130, 20, 20};
+    ui[2].color = {0, 1, 0, 1};
+    PaintFrame(world, ui, kW, kH, painter, list);
+    // The pip camera paints twice: its own viewport, then the widget's rectangle.
+    int clears = 0;
+    bool inWidget = false;
+    for (const DrawCommand& c : list.commands()) {
+        if (c.kind == DrawCommand::Kind::Clip && c.clipOn && c.clip.width == 240 && c.clip.height == 135) {
+            inWidget = true;
+            EXPECT_FLOAT_EQ(c.clip.x, 150);
+            EXPECT_FLOAT_EQ(c.clip.y, kH - 120 - 135); // the list's origin is the top left
+        }
+        if (c.kind == DrawCommand::Kind::Rects && c.b == ToByte(0.6f)) {
+            ++clears;
+        }
+    }
+    EXPECT_TRUE(inWidget);
+    EXPECT_EQ(clears, 2);
+    const int red = FirstPaintOf(list, 255, 0, 0), green = FirstPaintOf(list, 0, 255, 0);
+    const auto all = PaintedColours(list);
+    int widgetClear = -1;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == std::array<uint8_t, 3>{ToByte(0.2f), ToByte(0.4f), ToByte(0.6f)}) {
+            widgetClear = int(i); // the last clear is the widget's
+        }
+    }
+    EXPECT_LT(red, widgetClear);
+    EXPECT_LT(widgetClear, green);
+    EXPECT_FLOAT_EQ(pip->rect.x, 0.8f);
+    EXPECT_FLOAT_EQ(pip->rect.width, 0.2f);
+}
+
+} // namespace

@@ -499,7 +499,38 @@ void PaintFrame(World& world, const std::vector<UIDrawItem>& ui, int width, int 
             rest.push_back(it);
         }
     }
-    PaintAllUIItems(rest, out);
+    // An image whose texture is "camera:NAME" shows that camera's live view in its rectangle, in its place
+    // among the widgets; no backend samples a camera as a texture, and a blank box would read as a fault.
+    constexpr std::string_view kCameraTexture = "camera:";
+    std::vector<UIDrawItem> run;
+    for (const UIDrawItem& it : rest) {
+        const bool live = it.kind == UIDrawItem::Kind::Image && it.sprite.rfind(kCameraTexture, 0) == 0;
+        Camera* cam = nullptr;
+        if (live && width > 0 && height > 0) {
+            const std::string name = it.sprite.substr(kCameraTexture.size());
+            for (Camera* c : cams) {
+                if (c->gameObject().name() == name) {
+                    cam = c;
+                    break;
+                }
+            }
+        }
+        if (!live) {
+            run.push_back(it);
+            continue;
+        }
+        PaintAllUIItems(run, out);
+        run.clear();
+        if (cam) {
+            const Rect kept = cam->rect;
+            const Rect& r = it.screenRect;
+            cam->rect = {r.x / float(width), r.y / float(height), r.width / float(width), r.height / float(height)};
+            painter.PaintCollected(*cam, out);
+            cam->rect = kept;
+            out.SetClip(false);
+        }
+    }
+    PaintAllUIItems(run, out);
 }
 
 } // namespace engine
