@@ -44,7 +44,7 @@ open_frame=$1 close_frame=$2
 "$zorv" "${run[@]}" --frames $((close_frame + 25)) --headless --commands "$tmp/game.jsonl" \
     --screenshot "$tmp/closed.png" >"$tmp/closed.json" 2>/dev/null
 # 1366x768: the resume button at the top of the centred menu panel is blue.
-blue() { read -r r g b < <("$image_tool" probe "$1" 590 254); [ "$b" -gt 180 ] && [ "$r" -lt 90 ]; }
+blue() { read -r r g b < <("$image_tool" probe "$1" 590 224); [ "$b" -gt 180 ] && [ "$r" -lt 90 ]; }
 blue "$tmp/open.png" || fail "no pause menu after the first Esc"
 ! blue "$tmp/closed.png" || fail "the pause menu stayed after the second Esc"
 python3 - "$tmp/window.json" "$tmp/replay.json" "$tmp/open.json" "$tmp/closed.json" <<'PY' || fail "summaries"
