@@ -17,6 +17,7 @@
 #include "progression/perk_manager.h"
 #include "ui/apply_command.h"
 #include "ui/command_runner.h"
+#include "tutorials/lessons.h"
 #include "ui/ui_actions.h"
 #include "units/unit_tower.h"
 #include "waves/spawn_manager.h"
@@ -27,6 +28,8 @@ namespace ZORV {
 namespace {
 
 constexpr const char* kTutorialSkip = "tutorial.skip";
+// Game seconds the bot waits for a lesson level's first skippable panel.
+constexpr double kLessonWait = 60.0;
 // Towers are worth more than factories to a side that must first survive: this much more is spent on
 // them before the next factory.
 constexpr float kDefenceShare = 1.4f;
@@ -120,14 +123,29 @@ void Autoplay::Send(PlayerCommand c) {
 
 void Autoplay::Tick(engine::Engine& eng) {
     const double now = eng.world().clock().time();
-    if (now < nextAction_) {
-        return;
+    // A person skips the lessons with the skip button of the first panel that has one, so the bot waits
+    // for that panel: pressed before it opens, the skip does nothing and the lessons would then hold the
+    // game (a window's level opens its first panel a few frames later than a headless one).
+    if (GameControl::instance && GameControl::is_in_tutorial_mode && !skipSent_ && UIActions::Has(kTutorialSkip)) {
+        if (Lessons::SkippableOpen()) {
+            // At once, whatever the pace: a frozen game's clock would keep the next action a minute away.
+            SkipTutorial();
+            nextAction_ = now + kActionInterval;
+            return;
+        }
+        // Until then it leaves the level alone: a card played first would fly the view away from the
+        // lesson's own flight, and the lesson would wait for it. A level whose lessons never come is
+        // played after a minute.
+        if (EconomyHooks::IsInteractAvailable()) {
+            if (lessonWaitFrom_ < 0) {
+                lessonWaitFrom_ = now;
+            }
+            if (now - lessonWaitFrom_ < kLessonWait) {
+                return;
+            }
+        }
     }
-    // The lesson panel's skip button answers while the lesson holds the game, as it does for a person.
-    if (GameControl::instance && GameControl::is_in_tutorial_mode && !skipSent_ &&
-        EconomyHooks::IsInteractAvailable() && UIActions::Has(kTutorialSkip)) {
-        SkipTutorial();
-        nextAction_ = now + kActionInterval;
+    if (now < nextAction_) {
         return;
     }
     // The pause speed alone (a game frozen by a lesson or a dialog) holds a person back too.

@@ -71,6 +71,7 @@ private:
     double nextAction_ = 0;
     double lastWave_ = -1e9;
     bool skipSent_ = false;
+    double lessonWaitFrom_ = -1; // game time the lesson level's wait for its first panel began
     bool lastWasSwitch_ = false;
     float spentDefence_ = 0, spentAttack_ = 0;
     Counts counts_;

@@ -164,6 +164,7 @@ void Lessons::PressNext() {
 }
 
 void Lessons::PressSkip() {
+    // The order of the panels below is the one SkippableOpen() answers for.
     if (tutorial_1::is_shown) {
         tutorial_1::OnSkip();
     } else if (tutorial_2::is_shown) {
@@ -175,6 +176,10 @@ void Lessons::PressSkip() {
     } else {
         engine::LogInfo("lessons: skip with no skippable panel open");
     }
+}
+
+bool Lessons::SkippableOpen() {
+    return tutorial_1::is_shown || tutorial_2::is_shown || tutorial2_5::is_shown || tutorial_3::is_shown;
 }
 
 bool Lessons::HoldsCards() {

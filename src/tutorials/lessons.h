@@ -53,6 +53,8 @@ struct Lessons {
     static inline bool factoryLessonReached = false;
     // A lesson panel that wants no drag is open, or level 2's cards wait for the factory lesson.
     static bool HoldsCards();
+    // A panel with a skip button is on view: "tutorial.skip" would end the lessons now.
+    static bool SkippableOpen();
     // A moment that waits for the level-start popup to open interaction.
     static inline std::string pendingMoment;
     // Back to the values at process start.
