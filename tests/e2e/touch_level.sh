@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A level won with touches alone under --touch: finger drags from the tower hand onto cells of the field,
-# pushed into SDL's event queue at fixed frames, build every tower the level is won with; a mouse drag of
+# A level won with touches alone under --touch: a tap on the first lesson's skip button, then finger drags
+# from the tower hand onto cells of the field, pushed into SDL's event queue at fixed frames, build every
+# tower level 1 is won with; a mouse drag of
 # a card sent through the X server on the way must do nothing; a two-finger spread at the end zooms the
 # view. The recorded commands replay without a window to the same end.
 # usage: touch_level.sh ZORV_BINARY
@@ -14,19 +15,23 @@ W, H = 1366, 768  # the window, in points
 out = []
 def f(frame, phase, x, y, finger=0):
     out.append("at frame %d: finger %s %d %.4f %.4f" % (frame, phase, finger, x / W, y / H))
+FIRST = 960
 def drag(frame, src, dst):
     f(frame, "down", *src)
     for i in range(1, 21):
         t = i / 20
         f(frame + i, "move", src[0] + (dst[0] - src[0]) * t, src[1] + (dst[1] - src[1]) * t)
     f(frame + 30, "up", *dst)
+# Level 1 opens its first lesson at frame 846 (seed 3; the game logs "lesson tutorial_1: skip at
+# 505,230,236,48"): the finger taps its skip button once it has faded in.
+f(900, "down", 623, 254)
+f(906, "up", 623, 254)
 # Cells of the field beside the path; the two tower cards of the right hand take turns.
-spots = [(600, 450), (480, 340), (760, 340), (560, 330), (700, 440), (840, 440), (430, 450), (640, 320),
-         (800, 460), (520, 450)]
+spots = [(600, 450), (480, 340), (760, 340), (560, 330), (700, 440), (840, 440), (430, 450), (640, 320)]
 for i, s in enumerate(spots):
-    drag(260 + 420 * i, (900 if i % 2 else 1005, 545), s)
-# Two fingers spread apart: the view zooms in.
-p = 12900
+    drag(FIRST + 420 * i, (900 if i % 2 else 1005, 545), s)
+# Two fingers spread apart, before the level's end: the view zooms in.
+p = 4300
 f(p, "down", 560, 420, 0)
 f(p, "down", 800, 420, 1)
 for i in range(1, 16):
@@ -36,7 +41,7 @@ f(p + 20, "up", 380, 420, 0)
 f(p + 20, "up", 980, 420, 1)
 print("\n".join(out))
 PY
-run=(--level 4 --seed 3 --frames 13000 --prefs "$tmp/prefs" --summary)
+run=(--level 1 --seed 3 --frames 6000 --prefs "$tmp/prefs" --summary)
 "$zorv" "${run[@]}" --software --mute --touch --record "$tmp/game.jsonl" --input-script "$tmp/touch.txt" \
     --screenshot "$tmp/won.png" >"$tmp/window.json" 2>"$tmp/window.log" &
 zpid=$!
@@ -62,9 +67,11 @@ if w["winner"] != "player":
 builds = [c for c in cmds if c["action"] == "card" and "platform" in c]
 if len(builds) < 3 or w["towers_player"] < 3:
     problems.append("%d touch drops built %d towers" % (len(builds), w["towers_player"]))
-# Every card command came from a scripted finger: takes at 260 + 420 k, drops 30 frames later.
+# Every card command came from a scripted finger: takes at 960 + 420 k, drops 30 frames later.
+if not any(c["action"] == "press" and c.get("button") == "tutorial.skip" for c in cmds):
+    problems.append("the tap on the lesson's skip button made no command")
 for c in cmds:
-    if c["action"] == "card" and (c["frame"] - 260) % 420 not in (0, 30):
+    if c["action"] == "card" and (c["frame"] - 960) % 420 not in (0, 30):
         problems.append("a card command at frame %d no finger made (the mouse?)" % c["frame"])
     if c["action"] == "card" and not c.get("take") and c.get("hand") != "right":
         problems.append("a left-hand card was played: %s" % c)
