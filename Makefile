@@ -26,11 +26,13 @@ play: deps $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-# AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite.
+# AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite, except the window tests that play
+# a whole level in real time (label "level"): a sanitizer build's window runs far below its frame rate, and
+# those levels run in `make test` and, headless, in the suite's own level tests.
 test-sanitize: deps
 	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DZORV_WERROR=ON -DZORV_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize -j$(JOBS)
-	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS) -LE level
 
 # The pinned replays with a Release zorv: the suite checks the same table in its own build type, so the
 # hashes agree across Release, RelWithDebInfo and the sanitizer build.
