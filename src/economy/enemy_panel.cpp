@@ -1,5 +1,7 @@
 #include "economy/enemy_panel.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "core/game_control.h"
@@ -149,6 +151,10 @@ void enemy_panel::substract_life(int delta) {
     }
     current_life -= delta;
     if (current_life <= 0 && is_enemy_mode_avaiable()) {
+        // The counter shows the empty base under the end-of-level screen, not the last life it had.
+        if (enemy_panel* p = instance.get()) {
+            p->update_counters();
+        }
         // The winner follows the player's own lives, so this is the player's win.
         ZORV::GameControl::EndGame();
         return;
@@ -204,7 +210,8 @@ void enemy_panel::update_counters() {
         return;
     }
     if (engine::Text* life = life_txt.get()) {
-        std::string value = std::to_string(current_life);
+        // A last arrival may take more lives than were left; the base shows none.
+        std::string value = std::to_string(std::max(current_life, 0));
         if (life->text != value) {
             const bool fast =
                 float(gameObject().world().clock().timeScale()) == ZORV::GameControl::quick_time_scale;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/register.h"
 #include "core/text_localization.h"
 #include "economy/economy_fixture.h"
@@ -151,8 +153,9 @@ TEST_F(EnemySide, LostLivesHitTheBaseUntilTheLastEndsTheLevel) {
             EXPECT_TRUE(gc->playerWon) << "the winner follows the player's own lives";
         }
         EXPECT_FLOAT_EQ(base->hp, c.baseHp);
-        if (c.enemySide && !c.over) {
-            EXPECT_EQ(LifeText()->text, std::to_string(c.lifeAfter));
+        if (c.enemySide) {
+            // Also under the end-of-level screen: the base shows what is left of it, never below none.
+            EXPECT_EQ(LifeText()->text, std::to_string(std::max(c.lifeAfter, 0)));
         }
     }
 }

@@ -77,7 +77,7 @@ TEST(LevelTwoWin, TheRecordedCardGameEndsInThePlayersWin) {
     EXPECT_EQ(o.enemyLife, 0);
     // Every pause, take-up and drop of the file went through: a refused drop would be a card not played.
     EXPECT_EQ(o.applied, o.total);
-    EXPECT_EQ(o.hash, "576affec928e1fc1");
+    EXPECT_EQ(o.hash, "3ec74d4598ff649a");
 }
 
 } // namespace
