@@ -13,9 +13,9 @@ trap 'rm -rf "$tmp"' EXIT
 printf '%s\n' '{"step":150,"action":"press","button":"perks.open"}' '{"step":151,"action":"perk","perk":0}' \
     >"$tmp/perks.jsonl"
 echo '{"step":200,"action":"press","button":"pause.toggle"}' >"$tmp/pause.jsonl"
-# Level 1 ends at step 1249 with seed 1; a command still to come keeps the run going while the end
-# screen fades in.
-echo '{"step":1251,"action":"select"}' >"$tmp/gameover.jsonl"
+# Level 4 played by nobody ends at step 3437 with seed 3; a command still to come keeps the run going
+# while the end screen fades in.
+echo '{"step":3470,"action":"select"}' >"$tmp/gameover.jsonl"
 # A laser built from the first tower card on level 3, then selected: the tower panel at the right edge.
 printf '%s\n' '{"step":160,"action":"card","hand":"right","slot":1,"point":[-6.0,0,2.0]}' \
     '{"step":400,"action":"select","point":[-6.0,0,2.0]}' >"$tmp/panel.jsonl"
@@ -33,7 +33,7 @@ for size in 1366x768 800x600; do
         shot menu "$size" "$lang" --scene Menu --frames 30
         shot hud "$size" "$lang" --level 4 --seed 3 --frames 420
         shot pause "$size" "$lang" --level 4 --seed 3 --frames 300 --commands "$tmp/pause.jsonl"
-        shot gameover "$size" "$lang" --level 1 --seed 1 --commands "$tmp/gameover.jsonl"
+        shot gameover "$size" "$lang" --level 4 --seed 3 --commands "$tmp/gameover.jsonl"
         shot perks "$size" "$lang" --level 4 --seed 3 --frames 330 --commands "$tmp/perks.jsonl"
         shot panel "$size" "$lang" --level 3 --seed 5 --frames 560 --commands "$tmp/panel.jsonl"
     done
