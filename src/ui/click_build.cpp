@@ -1,7 +1,5 @@
 #include "ui/click_build.h"
 
-#include "cards/card_hand.h"
-
 #include <cmath>
 
 #include "core/game_control.h"
@@ -12,7 +10,6 @@
 #include "map/build_platform.h"
 #include "platform/render/camera.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/physics/queries.h"
 #include "platform/ui/ui_events.h"
 #include "platform/engine/world.h"
@@ -46,25 +43,6 @@ void ClickBuild::OnDestroy() {
     instance.Release(this);
 }
 
-int ClickBuild::FirstPlayerPrototype() {
-    const std::vector<UnitTower*> list = TowerManager::GetBuildableList();
-    // A click plays a card: the first tower card held in the tower hand, else the first of the player's
-    // prototypes (whose play the hand then refuses with its message).
-    int first = -1;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i] || list[i]->is_enemy()) {
-            continue;
-        }
-        if (CardHand::is_hand_slot(Hand::Right, int(i))) {
-            return int(i);
-        }
-        if (first < 0) {
-            first = int(i);
-        }
-    }
-    return first;
-}
-
 bool ClickBuild::CommandForSelected(CommandAction action, PlayerCommand& out) {
     Unit* u = SelectControl::GetSelectedUnit();
     UnitTower* t = u ? u->GetTower() : nullptr;
@@ -79,47 +57,28 @@ bool ClickBuild::CommandForSelected(CommandAction action, PlayerCommand& out) {
 
 bool ClickBuild::CommandForClick(engine::Vec2 screen, PlayerCommand& out) {
     engine::Camera* cam = engine::Camera::main();
-    if (!cam || !TowerManager::instance) {
+    // The input-mode controller's presses select and clear already; a click adds nothing to them.
+    if (!cam || !TowerManager::instance || UIControl::instance) {
         return false;
     }
     out = PlayerCommand{};
+    out.action = CommandAction::Select;
     const engine::Ray ray = cam->ScreenPointToRay(screen);
     engine::Hit hit;
     if (engine::Physics::Raycast(ray.origin, ray.direction, 1e6f, 1u << ZORV::GetLayerTower(), &hit) &&
         hit.object) {
         if (UnitTower* t = hit.object->GetComponentInParent<UnitTower>(); t && !t->isPreview) {
-            if (UIControl::instance) {
-                return false; // its press selected the tower already
-            }
-            out.action = CommandAction::Select;
             SetCommandTarget(out, t);
             return true;
         }
     }
     const SelectInfo s = TowerManager::GetSelectInfo(engine::Vec3{screen.x, screen.y, 0}, 0, 0);
-    BuildPlatform* p = s.platform.get();
-    if (!s.HasValidPoint() || !p) {
-        // Open ground: the selection goes, when there is one.
-        out.action = CommandAction::Select;
-        return !UIControl::instance && SelectControl::GetSelectedUnit() != nullptr;
-    }
-    if (UIControl::instance && (UIControl::LastPressFoundTower() || TowerAt(CommandTarget{p, s.nodeID}))) {
-        return false; // the press chose a tower: this click selects, it does not build
-    }
-    if (TowerAt(CommandTarget{p, s.nodeID})) {
-        out.action = CommandAction::Select;
+    if (BuildPlatform* p = s.platform.get(); s.HasValidPoint() && p && TowerAt(CommandTarget{p, s.nodeID})) {
         SetCommandTarget(out, p, s.nodeID);
         return true;
     }
-    const int proto = FirstPlayerPrototype();
-    if (proto < 0) {
-        engine::LogInfo("click: the player has nothing to build");
-        return false;
-    }
-    out.action = CommandAction::Place;
-    out.prototype = proto;
-    SetCommandTarget(out, p, s.nodeID);
-    return true;
+    // Open ground or a free cell: building is the cards' drag, so the click only lets the selection go.
+    return SelectControl::GetSelectedUnit() != nullptr;
 }
 
 void ClickBuild::Update() {

@@ -1,11 +1,11 @@
 #pragma once
-// Window play until the card hand exists: a click on a free platform cell builds the first of the
-// player's buildable prototypes there, a click on a tower selects it (its range ring shows), a click on
-// open ground clears the selection; keys call the next wave (N), switch normal and fast play (F), pause
-// and resume (P or Space) unless the HUD's buttons take those keys, and sell (S, after a yes in the confirm dialog when the scene has one) or
-// upgrade (U) the selected tower. Every action goes out as a player command, so that a recording holds it.
-// In a scene with the input-mode controller, that controller's presses select and clear; a click then
-// builds only where its press found no tower to select.
+// The mouse and keys of window play beside the card hands, which alone build: a click on a tower selects
+// it (its range ring shows), a click on open ground or a free cell clears the selection; keys call the
+// next wave (N), switch normal and fast play (F), pause and resume (P or Space) unless the HUD's buttons
+// take those keys, and sell (S, after a yes in the confirm dialog when the scene has one) or upgrade (U)
+// the selected tower. Every action goes out as a player command, so that a recording holds it.
+// In a scene with the input-mode controller, that controller's presses select and clear, and only the
+// keys are left here.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/singleton.h"
@@ -34,13 +34,11 @@ public:
     void OnDestroy() override;
     void Update() override;
 
-    // The command of a click at a screen point: place on a free cell, select a tower, or clear the
-    // selection on open ground; false when the click does nothing.
+    // The command of a click at a screen point: select a tower, or clear the selection elsewhere; false
+    // when the click does nothing (nothing to clear, or the input-mode controller answers presses).
     static bool CommandForClick(engine::Vec2 screen, PlayerCommand& out);
     // The command for the selected tower (sell or upgrade); false when no own tower is selected.
     static bool CommandForSelected(CommandAction action, PlayerCommand& out);
-    // Index of the first prototype of the buildable list that is not the enemy's; -1 when none.
-    static int FirstPlayerPrototype();
 
 private:
     bool pressed_ = false;

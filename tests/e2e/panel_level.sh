@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The tower panel in a real window on a virtual X server: a click builds a gun, a second click on it opens
-# its panel, the priority button and a tap on the upgrade button go out as player commands, the sell
+# The tower panel in a real window on a virtual X server: a tower card dragged onto a free cell builds a
+# gun, a click on it opens its panel, the priority button and a tap on the upgrade button go out as player commands, the sell
 # button asks for confirmation and the dialog's yes sells: the gun is gone. The recorded game then replays
 # headless to the same hash. (The refund's amount is checked by the panel's unit tests.)
 # usage: panel_level.sh ZORV_BINARY
@@ -8,16 +8,18 @@ set -euo pipefail
 zorv=$1
 extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
-run=(--level 3 --seed 6 --frames 800 --prefs "$tmp" --lang en --summary)
+run=(--level 3 --seed 6 --frames 1100 --prefs "$tmp" --lang en --summary)
 launch_level "${run[@]}"
-# The gun on the cell at world (-6, 0, 2), then the gun itself once built: its panel opens at the right.
-click 456 320 2.5
-click 456 320 0.6
+# A tower card onto the first free cell the game names, then a click on the gun once built: its panel
+# opens at the right.
+gun=$(drag_card right) || fail "the tower card's drop built nothing"
+sleep 2
+click $gun 0.6
 # Panel parts in the 1366x768 window, English: priority button, upgrade button 0.
 click 1256 373 0.5
 click 1112 314 0.8
 # Open it again and sell: nothing is sold before the dialog's yes (left of the centre, below the question).
-click 456 320 0.6
+click $gun 0.6
 click 1208 430 0.8
 click 543 474 1.2
 wait_exit

@@ -84,6 +84,8 @@ summary() {
 
 fail() {
     echo "FAIL: $1"
+    # E2E_KEEP=DIR keeps the run's files to look at.
+    [ -z "${E2E_KEEP:-}" ] || cp -r "$tmp/." "$E2E_KEEP"
     cat "$tmp/game.jsonl"
     exit 1
 }
@@ -95,4 +97,101 @@ same_end() {
     r=$(summary "$tmp/replay.json" hash commands_run)
     echo "window: $w, replay: $r"
     [ "$w" = "$r" ] || fail "${1:-the replay ends in another state}"
+}
+
+# The cards of hand $1 ("left" or "right") where they last came to rest, read from the game's log: one
+# "ID X Y COST" line a card. The hands tell their places in one burst of lines each time they settle.
+hand_cards() {
+    python3 - "$tmp/window.log" "$1" <<'PY'
+import re, sys
+rest, last = {}, -2
+for n, line in enumerate(open(sys.argv[1], errors="replace")):
+    m = re.search(r"card hand: at rest, card (\d+) \((.*), ([\d.]+)\) (left|right) code (\d+) at window (-?\d+) (-?\d+)", line)
+    if m:
+        if n != last + 1:
+            rest = {}
+        last = n
+        rest[(m.group(4), int(m.group(5)))] = (m.group(1), m.group(6), m.group(7), int(float(m.group(3))))
+for (side, code), card in sorted(rest.items()):
+    if side == sys.argv[2]:
+        print(*card)
+PY
+}
+
+# Moves the pointer from window point ($1, $2) to ($3, $4) in ten steps, as a hand does.
+glide() {
+    for i in $(seq 1 10); do
+        xdotool mousemove --window "$wid" $(($1 + ($3 - $1) * i / 10)) $(($2 + ($4 - $2) * i / 10))
+        sleep 0.05
+    done
+}
+
+# Builds by dragging a card, as the player does: presses the card, lifts it in steps, waits until the view
+# rests and the game names the free cells on it, glides to window point ($2, $3) (left out: the first free
+# cell the game names) and lets go. $1 is a hand, "left" or "right" (its cheapest card at rest), or a
+# card's id. Prints the drop point "X Y" and returns 0 when the drop built, 1 otherwise. A press the game
+# refuses (a card beyond the money) is tried again 2 s later, $card_tries times in all (10 unless set).
+# Needs python3 in $extra_tools.
+drag_card() {
+    local id="" x y cost side from cell tx ty line try
+    for _ in $(seq 300); do
+        grep -q "card hand: at rest" "$tmp/window.log" 2>/dev/null && break
+        sleep 0.1
+    done
+    for side in left right; do
+        if [ "$1" = "$side" ]; then
+            read -r id x y cost < <(hand_cards "$side" | sort -k4 -n | head -n1) || true
+            break
+        fi
+        read -r id x y cost < <(hand_cards "$side" | grep "^$1 ") && break
+        id=""
+    done
+    [ -n "$id" ] || { echo "drag_card: no card $1 at rest in a hand" >&2; return 1; }
+    for try in $(seq "${card_tries:-10}"); do
+        from=$(($(wc -l <"$tmp/window.log") + 1))
+        xdotool mousemove --window "$wid" "$x" "$y"
+        sleep 0.2
+        xdotool mousedown 1
+        glide "$x" "$y" "$x" $((y - 120))
+        cell=""
+        for _ in $(seq 200); do
+            cell=$(tail -n +"$from" "$tmp/window.log" | grep -m1 "card drag: free cell" || true)
+            [ -n "$cell" ] && break
+            tail -n +"$from" "$tmp/window.log" | grep -q '"card":'"$id"',"take":true} refused' && break
+            sleep 0.1
+        done
+        [ -n "$cell" ] && break
+        xdotool mouseup 1
+        sleep 0.3
+        if ! tail -n +"$from" "$tmp/window.log" | grep -q '"card":'"$id"',"take":true} refused'; then
+            echo "drag_card: the drag of card $id offered no cell" >&2
+            return 1
+        fi
+        echo "drag_card: the game refused to take card $id up (try $try)" >&2
+        [ "$try" -lt "${card_tries:-10}" ] && sleep 2
+    done
+    [ -n "$cell" ] || return 1
+    tx=${2:-$(awk '{print $(NF-1)}' <<<"$cell")}
+    ty=${3:-$(awk '{print $NF}' <<<"$cell")}
+    glide "$x" $((y - 120)) "$tx" "$ty"
+    sleep 0.3
+    xdotool mouseup 1
+    line=""
+    for _ in $(seq 100); do
+        line=$(tail -n +"$from" "$tmp/window.log" | grep -n '"action":"card","hand":"[a-z]*","card":'"$id"'[,}].*} \(applied\|refused\)$' |
+            grep -v '"take":true' | head -n1 || true)
+        [ -n "$line" ] && break
+        sleep 0.1
+    done
+    echo "$tx $ty"
+    [ -n "$line" ] || { echo "drag_card: the drop of card $id sent no command" >&2; return 1; }
+    echo "drag_card: card $id dropped at $tx $ty: ${line##*\} }" >&2
+    case "$line" in *'"platform"'*applied | *'"point"'*applied) ;; *) return 1 ;; esac
+    # The played card's slot is dealt a new one: the hands settle before the next press.
+    from=$((from + ${line%%:*}))
+    for _ in $(seq 300); do
+        tail -n +"$from" "$tmp/window.log" | grep -q "card hand: at rest" && return 0
+        sleep 0.1
+    done
+    echo "drag_card: the hands did not settle after the drop of card $id" >&2
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A tower selected by a click in a real window is sold through the confirm dialog: asking is a press that
+# A tower built by a card drag and selected by a click in a real window is sold through the confirm dialog: asking is a press that
 # opens the dialog and freezes the game, its YES button (clicked through the X server) resumes it and sells. The recorded game, replayed headless, ends in the same state hash.
 # usage: window_confirm.sh ZORV_BINARY
 set -euo pipefail
@@ -8,12 +8,11 @@ extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
 run=(--level 3 --seed 11 --frames 1900 --prefs "$tmp" --lang ru --summary)
 launch_level "${run[@]}"
-# Two towers on the player's field (world points (-6,0,2) and (0,0,2)), then a click on the first one.
-click 456 320 0.4
-# The next card is dealt, and the money grows back, before the second build.
-sleep 8
-click 683 320 0.4
-click 456 320 0.4
+# Two towers on free cells the game names, then a click on the first one. The second card waits for the
+# money to grow back to its price.
+first=$(drag_card right) || fail "the first tower card's drop built nothing"
+drag_card right >/dev/null || fail "the second tower card's drop built nothing"
+click $first 0.4
 # Sell: the dialog asks first. Its YES button sits left of the centre, below the question.
 xdotool key --window "$wid" s
 sleep 0.8

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plays a level in a real window on a virtual X server with clicks and keys sent through the X server,
+# Plays a level in a real window on a virtual X server with card drags, clicks and keys sent through the X server,
 # records the player's commands, replays the record headless and checks that both runs end in the same
 # state hash. The camera is moved on the way: a Tab switch to the enemy map and back (player commands, so
 # they are recorded), then a drag that pans and a wheel turn that zooms (view only: the replay keeps the
@@ -10,17 +10,18 @@ extra_tools=python3
 source "$(dirname "$0")/virtual_x.sh"
 run=(--level 4 --seed 6 --frames 2900 --prefs "$tmp" --summary)
 launch_level "${run[@]}"
-# Three cells of the player's field in the 1366x768 window (world points (-6,0,2), (-3,0,-2), (0,0,2)), a
-# second click on the first tower (it selects it) and open ground below the field (clears the selection).
-# Each build plays a card of the tower hand: the next one is dealt, and the money grows back, in the wait.
-for xy in "456 320" "558 454" "683 320" "456 320" "683 662"; do
-    case "$xy" in "456 320" | "558 454") click $xy 4 ;; *) click $xy 0.4 ;; esac
-done
+# Tower cards dragged onto free cells the game names (each waits for the money to grow back to its
+# price), a click on the first tower (it selects it) and open ground below the field (clears the selection).
+first=$(drag_card right) || fail "the first tower card's drop built nothing"
+drag_card right >/dev/null || fail "the second tower card's drop built nothing"
+drag_card right >/dev/null || echo "the third tower card was not built"
+click $first 0.4
+click 683 662 0.4
 xdotool key --window "$wid" f
 sleep 0.4
 xdotool key --window "$wid" n
 sleep 0.3
-xdotool mousemove --window "$wid" 423 391
+xdotool mousemove --window "$wid" $first
 sleep 0.1
 xdotool click 1
 sleep 0.2
@@ -49,7 +50,7 @@ sleep 0.5
 wait_exit
 replay "${run[@]}"
 towers=$(summary "$tmp/window.json" towers_player)
-[ "$towers" -ge 2 ] || fail "clicks on the field built $towers towers"
+[ "$towers" -ge 2 ] || fail "card drags onto the field built $towers towers"
 switches=$(grep -c '"switch_map"' "$tmp/game.jsonl" || true)
 [ "$switches" -eq 2 ] || fail "$switches map switches recorded, 2 sent"
 # The window's view was panned and zoomed; the replay, which has no view input, was not.

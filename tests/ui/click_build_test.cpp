@@ -1,5 +1,5 @@
-// The click control of window play: clicks and keys become player commands for the next frame, clicks
-// on towers and open ground only change the selection.
+// The click control of window play: clicks and keys become player commands for the next frame; clicks
+// only change the selection, and a click on a free cell builds nothing (the card hands build).
 #include <gtest/gtest.h>
 
 #include "economy/placement_fixture.h"
@@ -23,7 +23,7 @@ struct ClickTest : PlacementTest {
 
     void Scene() {
         Manager({200, 0});
-        // The enemy's prototype comes first: the click must skip it.
+        // The enemy's prototype first, the player's own after it: a click builds neither.
         Catalogue({{"Enemy Gun Tower", 4}, {"Gun Tower", 1}, {"Mine", 2, ZORV::_TowerType::Mine, 30}});
         platform = Platform("Platform", Vec3{0, 0, 0}, 5, 5);
         Towers();
@@ -69,22 +69,30 @@ struct ClickTest : PlacementTest {
     bool RingShown() const { return ring->gameObject().activeSelf(); }
 };
 
-TEST_F(ClickTest, ClickOnAFreeCellPlacesThePlayersFirstPrototypeThere) {
+TEST_F(ClickTest, ClickOnAFreeCellBuildsNothing) {
     Scene();
     Click(Cell(platform, 2, 2));
-    // Queued by this frame's input, carried out at the start of the next.
-    ASSERT_EQ(runner.waiting(), 1u);
+    EXPECT_EQ(runner.waiting(), 0u) << "with nothing selected the click sends nothing";
+    Frame();
+    EXPECT_TRUE(runner.done().empty());
+    EXPECT_EQ(ZORV::TowerAt({platform, Id(platform, 2, 2)}), nullptr);
+    EXPECT_TRUE(TowerManager::GetActiveTowerList().empty());
+    EXPECT_EQ(ZORV::RscManager::GetMoney(), 200);
+
+    // With a tower selected, a free cell is open ground: the selection goes and still nothing is built.
+    UnitTower* t = TowerManager::BuildTower(protos[1], platform, Id(platform, 0, 0), false).tower;
+    ASSERT_NE(t, nullptr);
+    SelectControl::SelectUnit(t);
+    Frame();
+    Click(Cell(platform, 2, 2));
     const auto* d = Last();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->command.action, CommandAction::Place);
-    EXPECT_EQ(d->command.prototype, 1);
-    EXPECT_EQ(d->command.platform, "Platform");
-    EXPECT_EQ(d->command.node, Id(platform, 2, 2));
-    EXPECT_TRUE(d->applied);
-    UnitTower* t = ZORV::TowerAt({platform, Id(platform, 2, 2)});
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->unitName, "Gun Tower");
-    EXPECT_EQ(ZORV::RscManager::GetMoney(), 150);
+    EXPECT_EQ(d->command.action, CommandAction::Select);
+    EXPECT_TRUE(d->command.platform.empty() && !d->command.point);
+    EXPECT_EQ(SelectControl::GetSelectedUnit(), nullptr);
+    EXPECT_FALSE(RingShown());
+    EXPECT_EQ(ZORV::TowerAt({platform, Id(platform, 2, 2)}), nullptr);
+    EXPECT_EQ(TowerManager::GetActiveTowerList().size(), 1u);
 }
 
 TEST_F(ClickTest, ClickOnATowerSelectsItAndOpenGroundClearsIt) {

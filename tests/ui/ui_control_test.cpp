@@ -231,16 +231,21 @@ TEST_F(ControlTest, TutorialModePressChangesNothing) {
     EXPECT_TRUE(ZORV::RangeIndicator::instance->gameObject().activeSelf());
 }
 
-TEST_F(ControlTest, ClickThatSelectsDoesNotAlsoBuild) {
+// The click control of window play sits beside the controller in the game's scene: neither builds.
+TEST_F(ControlTest, MapClicksSelectButNeverBuild) {
     Scene(true);
     UnitTower* t = Build(0, 3, 3);
     Press(Cell(platform, 4, 3)); // free, beside the tower
     EXPECT_EQ(SelectControl::GetSelectedUnit(), t);
     EXPECT_EQ(ZORV::TowerAt({platform, Id(platform, 4, 3)}), nullptr);
-    Press(Cell(platform, 1, 5)); // free, no tower beside it: the stopgap's click still builds
+    Press(Cell(platform, 1, 5)); // free, no tower beside it
     Frame();
-    EXPECT_NE(ZORV::TowerAt({platform, Id(platform, 1, 5)}), nullptr);
-    EXPECT_EQ(TowerManager::GetActiveTowerList().size(), 2u);
+    EXPECT_EQ(SelectControl::GetSelectedUnit(), nullptr);
+    EXPECT_EQ(ZORV::TowerAt({platform, Id(platform, 1, 5)}), nullptr);
+    EXPECT_EQ(TowerManager::GetActiveTowerList().size(), 1u);
+    for (const auto& d : runner.done()) {
+        EXPECT_EQ(d.command.action, CommandAction::Select);
+    }
 }
 
 TEST_F(ControlTest, PressOverAWidgetIsNotAMapPress) {
