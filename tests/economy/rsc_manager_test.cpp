@@ -245,7 +245,7 @@ TEST_F(RscAffordability, OneRuleForCheckingAndSpending) {
         EXPECT_EQ(rscEvents.size(), c.spent ? 1u : 0u);
         if (!c.cost.empty()) {
             EXPECT_EQ(RscManager::CanAfford(c.cost[0], c.money),
-                      RscManager::CanAfford({c.cost[0]}, {c.money}))
+                      RscManager::CanAfford(std::vector<float>{c.cost[0]}, std::vector<int>{c.money}))
                 << "the entry rule and the list rule agree";
         }
     }
