@@ -28,6 +28,7 @@ namespace ZORV {
 namespace {
 
 constexpr const char* kTutorialSkip = "tutorial.skip";
+constexpr const char* kTutorialNext = "tutorial.next";
 // Game seconds the bot waits for a lesson level's first skippable panel.
 constexpr double kLessonWait = 60.0;
 // Towers are worth more than factories to a side that must first survive: this much more is spent on
@@ -144,6 +145,18 @@ void Autoplay::Tick(engine::Engine& eng) {
                 return;
             }
         }
+    }
+    // A panel that asks only to be read and closed (level 5's reminder, the closing panels) freezes the
+    // game until its next button is pressed; a person presses it, at once.
+    ++ticks_;
+    if (Lessons::OnlyNextOpen() && UIActions::Has(kTutorialNext) && ticks_ >= nextPressTick_) {
+        // One press, then half a second of frames for the panel to go before another.
+        nextPressTick_ = ticks_ + 30;
+        PlayerCommand c;
+        c.action = CommandAction::Press;
+        c.button = kTutorialNext;
+        Send(c);
+        return;
     }
     if (now < nextAction_) {
         return;

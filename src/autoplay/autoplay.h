@@ -71,6 +71,8 @@ private:
     double nextAction_ = 0;
     double lastWave_ = -1e9;
     bool skipSent_ = false;
+    int64_t ticks_ = 0;         // frames the bot has looked at the game
+    int64_t nextPressTick_ = 0; // the first frame a lesson panel's next button may be pressed again
     double lessonWaitFrom_ = -1; // game time the lesson level's wait for its first panel began
     bool lastWasSwitch_ = false;
     float spentDefence_ = 0, spentAttack_ = 0;

@@ -182,6 +182,10 @@ bool Lessons::SkippableOpen() {
     return tutorial_1::is_shown || tutorial_2::is_shown || tutorial2_5::is_shown || tutorial_3::is_shown;
 }
 
+bool Lessons::OnlyNextOpen() {
+    return !SkippableOpen() && (tutorial2_2::is_shown || tutorial_4::is_shown || tutorial_again::is_shown);
+}
+
 bool Lessons::HoldsCards() {
     if (tutorial_1::is_shown || tutorial2_2::is_shown || tutorial2_5::is_shown || tutorial_4::is_shown ||
         tutorial_again::is_shown || tutorial_upgrade::is_shown) {

@@ -55,6 +55,8 @@ struct Lessons {
     static bool HoldsCards();
     // A panel with a skip button is on view: "tutorial.skip" would end the lessons now.
     static bool SkippableOpen();
+    // A panel that only wants its next button (the reminder, the closing panel) is on view.
+    static bool OnlyNextOpen();
     // A moment that waits for the level-start popup to open interaction.
     static inline std::string pendingMoment;
     // Back to the values at process start.
